@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "objects/SceneObject.h"
+#include "objects/Star.h"
+
+class GLUquadric;
+
+// The sky sphere and the star field, compiled once into display list 1.
+class Background : public SceneObject {
+public:
+    Background(int starCount, const Vec3& colour1, const Vec3& colour2, const Vec3& colour3,
+               float detail, int alpha, int octaves);
+    ~Background() override;
+
+    void Draw(float dt) override;
+
+    Vec3 colour{255, 255, 255};
+    int starCount = 0;
+    GLUquadric* quadric = nullptr;
+    std::vector<std::unique_ptr<Star>> stars;
+    bool listBuilt = false;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "objects/SceneObject.h"
+
+// A bouncing sphere: solid, wire-frame or textured; explodes when it comes to rest and
+// is reborn above the box.
+class Ball : public SceneObject {
+public:
+    Ball(bool luxo, bool marble, bool wood, bool checker1, bool checker2, bool solid, bool wire,
+         bool textured);
+    ~Ball() override;
+
+    void Init(float gravity, int detail, int radiusMin, int radiusMax, float explosionFactor);
+    void Draw(float dt) override;
+    bool Dump() override;
+
+    // Drag, move, then the ball rules.
+    void Advance(float dt);
+    void Update();
+    static void ResolveContact(Ball& a, Ball& c, float gap);
+
+    Vec3 colour;
+    bool solid = true;
+    bool textured = false;
+    bool firstDraw = true;
+    bool allowSolid = true;
+    bool allowWire = true;
+    bool allowTextured = true;
+    int detail = 10;
+    float radius = 10;
+    float explosionFactor = 3;
+    float radiusMin = 5;
+    float radiusMax = 15;
+    Texture sparkTexture;
+    Texture glowTexture;
+};

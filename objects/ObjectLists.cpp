@@ -1,0 +1,4 @@
+#include "objects/ObjectLists.h"
+
+ObjectList SceneObjects;
+ObjectList PendingObjects;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "objects/SceneObject.h"
+
+// A coloured light on a Lissajous path, drawn as a flare with a cross, a comet trail
+// and a floor glow.
+class SpinLight : public SceneObject {
+public:
+    static constexpr int kTrailLength = 10;
+
+    SpinLight();
+    ~SpinLight() override;
+
+    void Init(const Vec3& colour, float size);
+    void Draw(float dt) override;
+    // Position on the path at time parameter u (= 10 x seconds).
+    Vec3 PathAt(float u) const;
+
+    Vec3 colour;
+    Vec3 periods;
+    int size = 15;
+    Vec3 trail[kTrailLength];
+    Texture glowTexture;
+};

@@ -1,0 +1,19 @@
+#include "platform/Quit.h"
+
+#include <utility>
+
+namespace platform {
+namespace {
+std::function<void(int)> handler;
+bool requested = false;
+}  // namespace
+
+void RequestQuit(int exitCode) {
+    requested = true;
+    if (handler) handler(exitCode);
+}
+void SetQuitHandler(std::function<void(int)> h) { handler = std::move(h); }
+bool QuitRequested() { return requested; }
+void ResetQuitRequest() { requested = false; }
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+
+#include "objects/Vec3.h"
+
+namespace platform {
+class GLSurface;
+}
+class GLContext;
+class Background;
+class Title;
+class Floor;
+class ConsoleText;
+
+// Frame state kept for the whole process.
+struct FrameState {
+    bool started = false;
+    double firstFrameTime = 0;  // ms
+    double animationTime = 0;   // s
+    double lowestRate = 10000;
+    double highestRate = 0;
+    double frameCount = 0;
+    double rateSum = 0;
+    double lastRate = 0;  // rate of the latest frame
+};
+FrameState& GetFrameState();
+// Tests only: forget every frame drawn so far.
+void ResetFrameState();
+
+// The whole animated picture: owns the context, console, background, floor, title and,
+// through SceneObjects, every ball and light.
+class Scene {
+public:
+    explicit Scene(platform::GLSurface* window);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    void Init();
+    void Render();
+    void Resize(int width, int height);
+    void SetupCamera();
+    void SetupLights();
+    // Once per frame, inside display list 2: push-out, contacts, bolts and pull.
+    void PairPass();
+
+    GLContext* glContext = nullptr;
+    Background* background = nullptr;
+    Title* title = nullptr;
+    Floor* floor = nullptr;
+    double lastFrameTime = 0;
+    bool showStatistics = false;
+    bool verbose = true;
+    bool interact = false;
+    int ballCount = 5;
+    int ballDetail = 10;
+    float ballRadiusMax = 0;
+    float ballRadiusMin = 0;
+    float explosionSize = 0;
+    bool useLuxo = false, useMarble = false, useWood = false, useChecker1 = false,
+         useChecker2 = false;
+    bool solidBalls = false, wireBalls = false, texturedBalls = false;
+    int lightCount = 5;
+    int gForce = 9;
+    int lightningDistance = 60;
+    int lightningDetail = 2;
+    int starCount = 0;
+    int backgroundDetail = 0;
+    Vec3 backgroundColour1{1, 1, 1};
+    Vec3 backgroundColour2{1, 1, 1};
+    int titleTime = 0;
+    Vec3 cameraRotation{0, 0, 0};
+    Vec3 cameraTranslation{0, 0, 0};
+    ConsoleText* console = nullptr;
+};
