@@ -1,7 +1,221 @@
-// STUB: replaced by the headless renderer.
 #include "app/HeadlessRenderer.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
-int RunHeadlessRenderer(int, char**) {
-    std::fprintf(stderr, "headless rendering is not available yet\n");
-    return 1;
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Settings.h"
+#include "platform/Clock.h"
+#include "platform/ProfileStore.h"
+#include "platform/Quit.h"
+#include "platform/egl/EglSurface.h"
+#include "render/GLContext.h"
+#include "render/PngWriter.h"
+#include "scene/Scene.h"
+#include "scene/SceneSeed.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quorvane --render DIR --size WxH --frames N --dt SECONDS --seed N [--bench]\n"
+    "       quorvane --render --bench [--size WxH] [--frames N] [--dt SECONDS] [--seed N]\n";
+
+struct Options {
+    std::string directory;
+    int width = 1280;
+    int height = 720;
+    int frames = 1;
+    double dt = 0.04;
+    std::optional<uint32_t> seed;
+    bool bench = false;
+};
+
+// A clock that moves only when told: frame i is read at exactly i x dt, so a run
+// replays bit for bit.
+class StepClock final : public platform::Clock {
+public:
+    double Milliseconds() override { return now; }
+    double now = 1000;
+};
+
+// Reads nothing: every setting takes its default.
+class DefaultsStore final : public platform::ProfileStore {
+public:
+    uint32_t GetProfileInt(const std::string&, const std::string&, int32_t value) override {
+        return static_cast<uint32_t>(value);
+    }
+    std::string GetProfileString(const std::string&, const std::string&,
+                                 const std::string& value) override {
+        return value;
+    }
+    bool WriteProfileInt(const std::string&, const std::string&, int32_t) override { return false; }
+    bool WriteProfileString(const std::string&, const std::string&, const std::string&) override {
+        return false;
+    }
+    bool Commit() override { return false; }
+};
+
+bool ParseInt(const char* text, long long min, long long max, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+bool ParseSize(const char* text, int& width, int& height) {
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    long long w = 0, h = 0;
+    const std::string left(text, x);
+    if (!ParseInt(left.c_str(), 1, 16384, w) || !ParseInt(x + 1, 1, 16384, h)) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool ParseSeconds(const char* text, double& out) {
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(value >= 0) || value > 3600) return false;
+    out = value;
+    return true;
+}
+
+std::optional<Options> Parse(int argc, char** argv) {
+    Options options;
+    int i = 2;
+    if (i < argc && std::strncmp(argv[i], "--", 2) != 0) options.directory = argv[i++];
+    for (; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--bench") {
+            options.bench = true;
+            continue;
+        }
+        if (i + 1 >= argc) return std::nullopt;
+        const char* value = argv[++i];
+        long long number = 0;
+        if (name == "--size") {
+            if (!ParseSize(value, options.width, options.height)) return std::nullopt;
+        } else if (name == "--frames") {
+            if (!ParseInt(value, 1, 1000000, number)) return std::nullopt;
+            options.frames = static_cast<int>(number);
+        } else if (name == "--dt") {
+            if (!ParseSeconds(value, options.dt)) return std::nullopt;
+        } else if (name == "--seed") {
+            if (!ParseInt(value, 0, UINT32_MAX, number)) return std::nullopt;
+            options.seed = static_cast<uint32_t>(number);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!options.bench && options.directory.empty()) return std::nullopt;
+    return options;
+}
+
+// The picture without its alpha channel: the clear colour's alpha is 0, and a viewer
+// would show the sky as transparent.
+void DropAlpha(const std::vector<uint8_t>& rgba, std::vector<uint8_t>& rgb) {
+    const size_t pixels = rgba.size() / 4;
+    rgb.resize(pixels * 3);
+    for (size_t p = 0; p < pixels; ++p) {
+        rgb[p * 3] = rgba[p * 4];
+        rgb[p * 3 + 1] = rgba[p * 4 + 1];
+        rgb[p * 3 + 2] = rgba[p * 4 + 2];
+    }
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+}  // namespace
+
+int RunHeadlessRenderer(int argc, char** argv) {
+    const std::optional<Options> parsed = Parse(argc, argv);
+    if (!parsed) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const Options& options = *parsed;
+
+    namespace fs = std::filesystem;
+    if (!options.bench) {
+        std::error_code error;
+        fs::create_directories(options.directory, error);
+        if (error) {
+            std::fprintf(stderr, "cannot create %s: %s\n", options.directory.c_str(),
+                         error.message().c_str());
+            return 1;
+        }
+    }
+
+    StepClock clock;
+    platform::SetClock(&clock);
+    SetSceneSeedOverride(options.seed);
+
+    int result = 0;
+    {
+        EglSurface surface(options.width, options.height);
+        auto scene = std::make_unique<Scene>(&surface);
+        if (!scene->glContext->renderingContext) {
+            std::fputs("no offscreen OpenGL context (EGL surfaceless)\n", stderr);
+            scene.reset();
+            platform::SetClock(nullptr);
+            return 1;
+        }
+        DefaultsStore store;
+        Settings::ApplyToScene(store, *scene, false);
+        scene->glContext->width = options.width;
+        scene->glContext->height = options.height;
+
+        const auto initStart = std::chrono::steady_clock::now();
+        scene->Init();
+        const double initMs = MillisecondsSince(initStart);
+        scene->Resize(options.width, options.height);
+
+        const double startMs = clock.now;
+        const double stepMs = options.dt * 1000.0;
+        std::vector<uint8_t> rgb;
+        char name[32];
+        double renderMs = 0;
+        int drawn = 0;
+        for (int frame = 0; frame < options.frames && !platform::QuitRequested(); ++frame) {
+            clock.now = startMs + frame * stepMs;
+            const auto frameStart = std::chrono::steady_clock::now();
+            scene->Render();
+            renderMs += MillisecondsSince(frameStart);
+            ++drawn;
+            if (options.bench) continue;
+            DropAlpha(surface.ReadPixels(), rgb);
+            std::snprintf(name, sizeof name, "frame%04d.png", frame);
+            const std::string path = (fs::path(options.directory) / name).string();
+            if (!WritePng(path, options.width, options.height, rgb, 3)) {
+                std::fprintf(stderr, "cannot write %s\n", path.c_str());
+                result = 1;
+                break;
+            }
+        }
+        if (options.bench && drawn > 0) {
+            std::printf("size          : %dx%d\n", options.width, options.height);
+            std::printf("Scene::Init   : %.1f ms\n", initMs);
+            std::printf("frames        : %d\n", drawn);
+            std::printf("frames/second : %.2f\n", drawn / (renderMs / 1000.0));
+            std::printf("ms/frame      : %.3f\n", renderMs / drawn);
+        }
+        scene.reset();
+    }
+    platform::SetClock(nullptr);
+    SetSceneSeedOverride(std::nullopt);
+    return result;
 }

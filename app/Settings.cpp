@@ -1,1 +1,218 @@
 #include "app/Settings.h"
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "scene/Scene.h"
+
+namespace {
+
+using platform::ProfileStore;
+
+uint32_t Int(ProfileStore& store, const char* name, int32_t defaultValue) {
+    return store.GetProfileInt(Settings::kSection, name, defaultValue);
+}
+
+bool Flag(ProfileStore& store, const char* name, int32_t defaultValue) {
+    return Int(store, name, defaultValue) != 0;
+}
+
+// atof in the C locale: Qt sets the user's locale, whose decimal comma would misread
+// every stored real.
+double Atof(const std::string& text) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return strtod_l(text.c_str(), nullptr, cLocale);
+}
+
+double Real(ProfileStore& store, const char* name, const char* defaultValue) {
+    return Atof(store.GetProfileString(Settings::kSection, name, defaultValue));
+}
+
+// Truncation toward zero that saturates instead of overflowing.
+int32_t TruncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    value = std::trunc(value);
+    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+// A dialog real stored as a double word: truncated toward zero, the 32 bits kept.
+int32_t TruncateToStored(float value) {
+    double d = std::trunc(static_cast<double>(value));
+    if (std::isnan(d)) return 0;
+    if (d >= 4294967295.0) return -1;
+    if (d > static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return static_cast<int32_t>(static_cast<uint32_t>(d));
+    return TruncateToInt(d);
+}
+
+// "%f" of the value widened to double, independent of the locale.
+std::string FormatReal(float value) {
+    char buffer[400];
+    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                   std::chars_format::fixed, 6);
+    if (ec != std::errc()) return "0.000000";
+    return std::string(buffer, ptr);
+}
+
+void WriteInt(ProfileStore& store, const char* name, int32_t value) {
+    store.WriteProfileInt(Settings::kSection, name, value);
+}
+
+void WriteReal(ProfileStore& store, const char* name, float value) {
+    store.WriteProfileString(Settings::kSection, name, FormatReal(value));
+}
+
+}  // namespace
+
+ConfigValues Settings::LoadForDialog(ProfileStore& store) {
+    ConfigValues v;
+    v.showFps = Flag(store, "TexFps", 0);
+    v.verboseStartup = Flag(store, "TexVerb", 1);
+    v.interaction = Flag(store, "Interact", 0);
+    v.solid = Flag(store, "BaSolid", 1);
+    v.wireframe = Flag(store, "BaWire", 1);
+    v.texture = Flag(store, "BaText", 1);
+    v.luxo = Flag(store, "BTLuxo", 1);
+    v.marble = Flag(store, "BTMarb", 1);
+    v.wood = Flag(store, "BTWood", 1);
+    v.checker1 = Flag(store, "BTChe1", 1);
+    v.checker2 = Flag(store, "BTChe2", 1);
+
+    v.balls = Int(store, "NoBalls", 8);
+    v.lights = Int(store, "NoLights", 3);
+    v.ballDetail = Int(store, "BaDetail", 10);
+    v.lightningDistance = Int(store, "LightnDi", 40);
+    v.lightningDetail = Int(store, "LightnDa", 8);
+
+    v.gravity = static_cast<float>(Int(store, "PhyGForce", 19));
+    v.stars = static_cast<float>(Int(store, "BgNumSta", 1500));
+    v.titleTime = static_cast<float>(Int(store, "TiShowTi", 5));
+    v.colour1[0] = static_cast<float>(Int(store, "BgCo1R", 250));
+    v.colour1[1] = static_cast<float>(Int(store, "BgCo1G", 153));
+    v.colour1[2] = static_cast<float>(Int(store, "BgCo1B", 22));
+    v.colour2[0] = static_cast<float>(Int(store, "BgCo2R", 60));
+    v.colour2[1] = static_cast<float>(Int(store, "BgCo2G", 160));
+    v.colour2[2] = static_cast<float>(Int(store, "BgCo2B", 240));
+
+    v.radiusMin = static_cast<float>(Real(store, "BaRadMin", "5"));
+    v.radiusMax = static_cast<float>(Real(store, "BaRadMax", "15"));
+    v.explosionSize = static_cast<float>(Real(store, "BaExp", "3"));
+    v.backgroundDetail = static_cast<float>(Real(store, "BgDetail", "1.5"));
+
+    v.videoModeIndex = ReadVideoModeIndex(store);
+    return v;
+}
+
+int32_t Settings::ReadVideoModeIndex(ProfileStore& store) {
+    return static_cast<int32_t>(Int(store, "Number", -1));
+}
+
+bool Settings::SaveAfterConfirmation(ProfileStore& store, const ConfigValues& v,
+                                     platform::DisplayModes* modes) {
+    std::optional<platform::DisplayMode> mode;
+    if (modes) mode = modes->Enumerate(v.videoModeIndex);
+    // Without a mode the stored one stays, and so does the index it belongs to.
+    if (mode) {
+        WriteInt(store, "Number", v.videoModeIndex);
+        WriteInt(store, "PelsWidth", mode->pelsWidth);
+        WriteInt(store, "PelsHeight", mode->pelsHeight);
+        WriteInt(store, "BitsPerPel", mode->bitsPerPel);
+        WriteInt(store, "DisplayFrequency", mode->displayFrequency);
+        WriteInt(store, "DisplayFlags", mode->displayFlags);
+    }
+
+    WriteInt(store, "NoBalls", static_cast<int32_t>(v.balls));
+    WriteInt(store, "NoLights", static_cast<int32_t>(v.lights));
+    WriteInt(store, "BaDetail", static_cast<int32_t>(v.ballDetail));
+    WriteInt(store, "LightnDi", static_cast<int32_t>(v.lightningDistance));
+    WriteInt(store, "LightnDa", static_cast<int32_t>(v.lightningDetail));
+    WriteInt(store, "DeBalls", static_cast<int32_t>(v.ballDetail));
+    WriteInt(store, "DiLightn", static_cast<int32_t>(v.lightningDistance));
+    WriteInt(store, "DeLightn", static_cast<int32_t>(v.lightningDetail));
+
+    WriteInt(store, "PhyGForce", TruncateToStored(v.gravity));
+    WriteInt(store, "GForce", TruncateToStored(v.gravity));
+    WriteInt(store, "BgNumSta", TruncateToStored(v.stars));
+    WriteInt(store, "TiShowTi", TruncateToStored(v.titleTime));
+    WriteInt(store, "BgCo1R", TruncateToStored(v.colour1[0]));
+    WriteInt(store, "BgCo1G", TruncateToStored(v.colour1[1]));
+    WriteInt(store, "BgCo1B", TruncateToStored(v.colour1[2]));
+    WriteInt(store, "BgCo2R", TruncateToStored(v.colour2[0]));
+    WriteInt(store, "BgCo2G", TruncateToStored(v.colour2[1]));
+    WriteInt(store, "BgCo2B", TruncateToStored(v.colour2[2]));
+
+    WriteInt(store, "TexFps", v.showFps ? 1 : 0);
+    WriteInt(store, "TexVerb", v.verboseStartup ? 1 : 0);
+    WriteInt(store, "Interact", v.interaction ? 1 : 0);
+    WriteInt(store, "BaSolid", v.solid ? 1 : 0);
+    WriteInt(store, "BaWire", v.wireframe ? 1 : 0);
+    WriteInt(store, "BaText", v.texture ? 1 : 0);
+    WriteInt(store, "BTLuxo", v.luxo ? 1 : 0);
+    WriteInt(store, "BTMarb", v.marble ? 1 : 0);
+    WriteInt(store, "BTWood", v.wood ? 1 : 0);
+    WriteInt(store, "BTChe1", v.checker1 ? 1 : 0);
+    WriteInt(store, "BTChe2", v.checker2 ? 1 : 0);
+
+    WriteReal(store, "BaRadMin", v.radiusMin);
+    WriteReal(store, "BaRadMax", v.radiusMax);
+    WriteReal(store, "BaExp", v.explosionSize);
+    WriteReal(store, "BgDetail", v.backgroundDetail);
+
+    const bool committed = store.Commit();
+    return committed && mode.has_value();
+}
+
+platform::DisplayMode Settings::ReadFullScreenMode(ProfileStore& store) {
+    platform::DisplayMode mode;
+    mode.pelsWidth = static_cast<int32_t>(Int(store, "PelsWidth", 640));
+    mode.pelsHeight = static_cast<int32_t>(Int(store, "PelsHeight", 480));
+    mode.bitsPerPel = static_cast<int32_t>(Int(store, "BitsPerPel", 16));
+    mode.displayFrequency = static_cast<int32_t>(Int(store, "DisplayFrequency", -1));
+    mode.displayFlags = static_cast<int32_t>(Int(store, "DisplayFlags", -1));
+    return mode;
+}
+
+void Settings::ApplyToScene(ProfileStore& store, Scene& scene, bool preview) {
+    scene.showStatistics = Flag(store, "TexFps", 0);
+    scene.verbose = Flag(store, "TexVerb", 1);
+    if (preview) scene.verbose = false;
+    scene.interact = Flag(store, "Interact", 0);
+    scene.lightCount = static_cast<int>(Int(store, "NoLights", 3));
+    scene.gForce = TruncateToInt(static_cast<double>(Int(store, "PhyGForce", 19)) * 10.0);
+    scene.lightningDistance = static_cast<int>(Int(store, "LightnDi", 40));
+    // The bolt subdivision loop never ends outside 1..10.
+    scene.lightningDetail =
+        static_cast<int>(std::clamp<uint32_t>(Int(store, "LightnDa", 8), 1u, 10u));
+    scene.ballCount = static_cast<int>(Int(store, "NoBalls", 8));
+    scene.ballDetail = static_cast<int>(Int(store, "BaDetail", 10));
+    scene.ballRadiusMin = static_cast<float>(Real(store, "BaRadMin", "5"));
+    scene.ballRadiusMax = static_cast<float>(Real(store, "BaRadMax", "15"));
+    scene.explosionSize = static_cast<float>(Real(store, "BaExp", "3"));
+    scene.solidBalls = Flag(store, "BaSolid", 1);
+    scene.wireBalls = Flag(store, "BaWire", 1);
+    scene.texturedBalls = Flag(store, "BaText", 1);
+    scene.useLuxo = Flag(store, "BTLuxo", 1);
+    scene.useMarble = Flag(store, "BTMarb", 1);
+    scene.useWood = Flag(store, "BTWood", 1);
+    scene.useChecker1 = Flag(store, "BTChe1", 1);
+    scene.useChecker2 = Flag(store, "BTChe2", 1);
+    scene.starCount = static_cast<int>(Int(store, "BgNumSta", 1500));
+    scene.backgroundDetail = TruncateToInt(Real(store, "BgDetail", "1.5"));
+    scene.backgroundColour1 = Vec3(static_cast<float>(Int(store, "BgCo1R", 250)),
+                                   static_cast<float>(Int(store, "BgCo1G", 153)),
+                                   static_cast<float>(Int(store, "BgCo1B", 22)));
+    scene.backgroundColour2 = Vec3(static_cast<float>(Int(store, "BgCo2R", 60)),
+                                   static_cast<float>(Int(store, "BgCo2G", 160)),
+                                   static_cast<float>(Int(store, "BgCo2B", 240)));
+    scene.titleTime = static_cast<int>(Int(store, "TiShowTi", 5));
+}

@@ -1,10 +1,216 @@
-// STUB: replaced by the ball implementation.
 #include "objects/Ball.h"
-Ball::Ball(bool, bool, bool, bool, bool, bool, bool, bool) { kind = KindBall; }
-Ball::~Ball() = default;
-void Ball::Init(float, int, int, int, float) {}
-void Ball::Draw(float) {}
-bool Ball::Dump() { return SceneObject::Dump(); }
-void Ball::Advance(float) {}
-void Ball::Update() {}
-void Ball::ResolveContact(Ball&, Ball&, float) {}
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+
+#include "objects/Random.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+// Stops a texture choice that could otherwise draw forever (every enabled texture
+// failing, or a stored file with all of them off).
+constexpr int kMaxTextureDraws = 10000;
+
+Vec3 RandomColour(float min, float max) {
+    const float r = RandomRange(min, max);
+    const float g = RandomRange(min, max);
+    const float b = RandomRange(min, max);
+    return {r, g, b};
+}
+
+}  // namespace
+
+Ball::Ball(bool luxo, bool marble, bool wood, bool checker1, bool checker2, bool solid_, bool wire,
+           bool textured_) {
+    if (textured_) textured_ = ChooseTexture(luxo, marble, wood, checker1, checker2);
+    sparkTexture.LoadBitmap(res::kSpark);
+    glowTexture.LoadBitmap(res::kGlow);
+    allowSolid = solid_;
+    allowWire = wire;
+    // A ball without a surface texture never takes the textured style.
+    allowTextured = textured_;
+    lifetime = 0;
+    kind = KindBall;
+    // One quadric for the ball's life rather than one per draw.
+    quadric = gluNewQuadric();
+    Init(100.0f, 10, 5, 15, 3.0f);
+}
+
+Ball::~Ball() {
+    if (quadric) gluDeleteQuadric(quadric);
+}
+
+bool Ball::ChooseTexture(bool luxo, bool marble, bool wood, bool checker1, bool checker2) {
+    // A texture that fails is remembered only to know when nothing is left to try; the
+    // draws themselves stay as they are, so a failing maker hands its share on exactly
+    // as the plain loop would.
+    bool failedLuxo = false, failedMarble = false, failedWood = false, failedChecker1 = false,
+         failedChecker2 = false;
+    for (int draw = 0; draw < kMaxTextureDraws; ++draw) {
+        if ((!luxo || failedLuxo) && (!marble || failedMarble) && (!wood || failedWood) &&
+            (!checker1 || failedChecker1) && (!checker2 || failedChecker2))
+            return false;
+        const float r = RandomRange(0, 4);
+        if (r < 0.3f && luxo) {
+            if (texture.LoadBitmap(res::kLuxo)) return true;
+            failedLuxo = true;
+        }
+        if (r < 1.0f && marble) {
+            const Vec3 c1 = RandomColour(200, 255);
+            const Vec3 c2 = RandomColour(10, 55);
+            if (texture.MakeMarble(c1, c2)) return true;
+            failedMarble = true;
+        } else if (r < 2.0f && wood) {
+            if (texture.MakeWood()) return true;
+            failedWood = true;
+        }
+        if (r < 3.0f && checker1) {
+            const Vec3 c1 = RandomColour(50, 255);
+            const Vec3 c2 = RandomColour(50, 255);
+            if (texture.MakeChecker1(c1, c2)) return true;
+            failedChecker1 = true;
+        }
+        if (r <= 4.0f && checker2) {
+            const Vec3 c1 = RandomColour(200, 255);
+            const Vec3 c2 = RandomColour(10, 55);
+            if (texture.MakeChecker2(c1, c2)) return true;
+            failedChecker2 = true;
+        }
+    }
+    return false;
+}
+
+void Ball::Init(float gravity_, int detail_, int radiusMin_, int radiusMax_,
+                float explosionFactor_) {
+    radiusMin = static_cast<float>(radiusMin_);
+    radiusMax = static_cast<float>(radiusMax_);
+    explosionFactor = explosionFactor_;
+    gravity = gravity_;
+    {
+        const float vx = RandomRange(-90, 90);
+        const float vy = RandomRange(-90, 90);
+        const float vz = RandomRange(-10, 10);
+        velocity = {vx, vy, vz};
+    }
+    {
+        const float px = RandomRange(-80, 80);
+        const float py = RandomRange(-80, 80);
+        const float pz = RandomRange(100, 150);
+        position = {px, py, pz};
+    }
+    radius = RandomRange(static_cast<float>(radiusMin_), static_cast<float>(radiusMax_));
+    acceleration = {0, 0, -gravity_};
+    detail = detail_;
+    spinAxis = {0, 0, 1};
+    for (double& m : orientation) m = 0;
+    spinAngle = 0;
+    spinRate = 0;
+    firstDraw = true;
+
+    if (!allowWire && !allowSolid && !allowTextured) {
+        // Nothing allowed (only possible in a hand-edited store): plain filled.
+        solid = true;
+        textured = false;
+    } else {
+        for (;;) {
+            const float r = RandomRange(0, 3);
+            if (r < 1.0f && allowWire) {
+                solid = false;
+                textured = false;
+                break;
+            }
+            if (r < 2.0f && allowSolid) {
+                solid = true;
+                textured = false;
+                break;
+            }
+            if (r <= 3.0f && allowTextured) {
+                solid = true;
+                textured = true;
+                break;
+            }
+        }
+    }
+
+    if (!textured)
+        colour = RandomColour(0.2f, 1.0f);
+    else
+        colour = {1.0f, 0.95f, 0.8f};
+    colour = Vec3::Normalized(colour);
+}
+
+void Ball::Draw(float dt) {
+    lifetime += dt;
+
+    static const GLfloat kWhite[4] = {1, 1, 1, 1};
+    static const GLfloat kShininess[1] = {50};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kWhite);
+    glMaterialfv(GL_FRONT, GL_SHININESS, kShininess);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kWhite);
+
+    if (quadric) {
+        gluQuadricNormals(quadric, GLU_SMOOTH);
+        gluQuadricDrawStyle(quadric, solid ? GLU_FILL : GLU_LINE);
+    }
+
+    glEnable(GL_LIGHTING);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_POINT_SMOOTH);
+
+    if (textured) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture.name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        if (quadric) gluQuadricTexture(quadric, GL_TRUE);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kWhite);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        // The quadric is kept across draws, so the texture coordinates are switched off
+        // again where a fresh quadric would have had none.
+        if (quadric) gluQuadricTexture(quadric, GL_FALSE);
+        const GLfloat diffuse[4] = {colour.x, colour.y, colour.z, 1};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    }
+
+    Advance(dt);
+
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    if (firstDraw) {
+        glRotatef(static_cast<float>(spinAngle), spinAxis.x, spinAxis.y, spinAxis.z);
+        firstDraw = false;
+    } else {
+        glLoadMatrixd(orientation);
+        glRotatef(static_cast<float>(dt * spinRate), spinAxis.x, spinAxis.y, spinAxis.z);
+    }
+    glGetDoublev(GL_MODELVIEW_MATRIX, orientation);
+    glPopMatrix();
+
+    glPushMatrix();
+    glTranslatef(position.x, position.y, position.z);
+    glMultMatrixd(orientation);
+    if (quadric) gluSphere(quadric, radius, 2 * detail, detail);
+    glPopMatrix();
+}
+
+bool Ball::Dump() {
+    SceneObject::Dump();
+    std::printf("radius   : %f\n", radius);
+    std::printf("detail   : %d\n", detail);
+    std::printf("colour   : %f %f %f\n", colour.x, colour.y, colour.z);
+    std::printf("solid    : %d  textured : %d\n", solid ? 1 : 0, textured ? 1 : 0);
+    std::printf("allowed  : solid %d  wire %d  textured %d\n", allowSolid ? 1 : 0,
+                allowWire ? 1 : 0, allowTextured ? 1 : 0);
+    std::printf("orientation :");
+    for (int i = 0; i < 16; ++i) std::printf(i % 4 == 0 ? "\n  %f" : " %f", orientation[i]);
+    std::printf("\n");
+    return true;
+}

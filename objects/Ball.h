@@ -2,13 +2,17 @@
 
 #include "objects/SceneObject.h"
 
+class GLUquadric;
+
 // A bouncing sphere: solid, wire-frame or textured; explodes when it comes to rest and
 // is reborn above the box.
 class Ball : public SceneObject {
-public:
+  public:
     Ball(bool luxo, bool marble, bool wood, bool checker1, bool checker2, bool solid, bool wire,
          bool textured);
     ~Ball() override;
+    Ball(const Ball&) = delete;
+    Ball& operator=(const Ball&) = delete;
 
     void Init(float gravity, int detail, int radiusMin, int radiusMax, float explosionFactor);
     void Draw(float dt) override;
@@ -33,4 +37,10 @@ public:
     float radiusMax = 15;
     Texture sparkTexture;
     Texture glowTexture;
+    // Null when GLU could not make one; the ball is then not drawn.
+    GLUquadric* quadric = nullptr;
+
+  private:
+    // The surface texture, drawn once at construction. False when none could be made.
+    bool ChooseTexture(bool luxo, bool marble, bool wood, bool checker1, bool checker2);
 };

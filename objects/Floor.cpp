@@ -1,5 +1,78 @@
-// STUB: replaced by the floor implementation.
 #include "objects/Floor.h"
-Floor::Floor() {}
+
+#include <GL/gl.h>
+
+#include <initializer_list>
+
+#include "resources/ResourceIds.h"
+
+namespace {
+
+constexpr float kSideHeight = 10;
+
+GLubyte ToByte(float value) { return static_cast<GLubyte>(static_cast<int>(value)); }
+
+void Corner(float s, float t, float x, float y, float z) {
+    glTexCoord2f(s, t);
+    glVertex3f(x, y, z);
+}
+
+}  // namespace
+
+Floor::Floor() {
+    colour = Vec3(255, 255, 255);
+    scale = Vec3(1, 1, 1);
+    // A missing picture leaves that face plain; nothing to report.
+    texture.LoadBitmap(res::kFloorTop);
+    sideTextureA.LoadBitmap(res::kFloorSide);
+    sideTextureB.LoadBitmap(res::kFloorSide);
+    kind = 0;
+}
+
 Floor::~Floor() = default;
-void Floor::Draw(float) {}
+
+void Floor::Draw(float) {
+    const float x = position.x, y = position.y, z = position.z;
+    const float hx = scale.x, hy = scale.y;
+    const float top = z + kSideHeight;
+
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    glEnable(GL_TEXTURE_2D);
+    // Stone added over what lies behind at 150/255: the mirrored scene shows through.
+    glBlendFunc(GL_ONE, GL_SRC_ALPHA);
+    glColor4ub(ToByte(colour.x), ToByte(colour.y), ToByte(colour.z), 150);
+    glPushMatrix();
+
+    glBegin(GL_QUADS);
+    Corner(0, 0, x - hx, y - hy, z);
+    Corner(1, 0, x + hx, y - hy, z);
+    Corner(1, 1, x + hx, y + hy, z);
+    Corner(0, 1, x - hx, y + hy, z);
+    glEnd();
+
+    glBindTexture(GL_TEXTURE_2D, sideTextureA.name);
+    glDisable(GL_BLEND);
+    for (const float side : {y - hy, y + hy}) {
+        glBegin(GL_QUADS);
+        Corner(0, 0, x - hx, side, z);
+        Corner(1, 0, x + hx, side, z);
+        Corner(1, 1, x + hx, side, top);
+        Corner(0, 1, x - hx, side, top);
+        glEnd();
+    }
+
+    glBindTexture(GL_TEXTURE_2D, sideTextureB.name);
+    for (const float side : {x - hx, x + hx}) {
+        glBegin(GL_QUADS);
+        Corner(0, 0, side, y - hy, z);
+        Corner(1, 0, side, y + hy, z);
+        Corner(1, 1, side, y + hy, top);
+        Corner(0, 1, side, y - hy, top);
+        glEnd();
+    }
+
+    glPopMatrix();
+    glDisable(GL_TEXTURE_2D);
+}

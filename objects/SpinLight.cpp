@@ -1,7 +1,149 @@
-// STUB: replaced by the spinning-light implementation.
 #include "objects/SpinLight.h"
-SpinLight::SpinLight() { kind = KindSpinLight; }
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "objects/Random.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+constexpr float kReach = 90.0f;
+constexpr float kLift = 50.0f;
+constexpr float kTrailStep = 0.4f;
+
+GLubyte Byte(float v) {
+    return static_cast<GLubyte>(static_cast<int>(v));
+}
+
+void FacingSquare(float s) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(-s, 0, -s);
+    glTexCoord2f(1, 0);
+    glVertex3f(s, 0, -s);
+    glTexCoord2f(1, 1);
+    glVertex3f(s, 0, s);
+    glTexCoord2f(0, 1);
+    glVertex3f(-s, 0, s);
+    glEnd();
+}
+
+}  // namespace
+
+SpinLight::SpinLight() {
+    lifetime = 0;
+    Init({255, 255, 255}, 15);
+}
+
 SpinLight::~SpinLight() = default;
-void SpinLight::Init(const Vec3&, float) {}
-void SpinLight::Draw(float) {}
-Vec3 SpinLight::PathAt(float) const { return {0, 0, 0}; }
+
+void SpinLight::Init(const Vec3& colour_, float size_) {
+    const float px = RandomRange(5, 15);
+    const float py = RandomRange(5, 15);
+    const float pz = RandomRange(5, 15);
+    periods = {px, py, pz};
+    size = static_cast<int>(size_);
+    colour = colour_;
+    kind = KindSpinLight;
+    glowTexture.LoadBitmap(res::kGlow);
+}
+
+Vec3 SpinLight::PathAt(float u) const {
+    return {kReach * std::sin(u / periods.x), kReach * std::sin(u / periods.y),
+            static_cast<float>(size) + kLift * (std::sin(u / periods.z) + 1.0f)};
+}
+
+void SpinLight::Draw(float dt) {
+    Step(dt);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    glEnable(GL_TEXTURE_2D);
+    glColor4ub(Byte(colour.x), Byte(colour.y), Byte(colour.z), 255);
+
+    const float s = static_cast<float>(size);
+    glPushMatrix();
+    glTranslatef(position.x, position.y, position.z);
+    glRotatef(-cameraRotation.z, 0, 0, 1);
+    glRotatef(-cameraRotation.y, 0, 1, 0);
+    glRotatef(-cameraRotation.x, 1, 0, 0);
+    FacingSquare(s);
+
+    glDisable(GL_TEXTURE_2D);
+    const GLubyte br =
+        Byte(std::min(255.0f, static_cast<float>(static_cast<int>(colour.x * 1.2f))));
+    const GLubyte bg =
+        Byte(std::min(255.0f, static_cast<float>(static_cast<int>(colour.y * 1.2f))));
+    const GLubyte bb =
+        Byte(std::min(255.0f, static_cast<float>(static_cast<int>(colour.z * 1.2f))));
+    glBegin(GL_LINES);
+    glColor4ub(0, 0, 0, 255);
+    glVertex3f(-s, 0, -s);
+    glColor4ub(br, bg, bb, 255);
+    glVertex3f(0, 0, 0);
+    glColor4ub(br, bg, bb, 255);
+    glVertex3f(0, 0, 0);
+    glColor4ub(0, 0, 0, 255);
+    glVertex3f(s, 0, s);
+    glColor4ub(0, 0, 0, 255);
+    glVertex3f(s, 0, -s);
+    glColor4ub(br, bg, bb, 255);
+    glVertex3f(0, 0, 0);
+    glColor4ub(br, bg, bb, 255);
+    glVertex3f(0, 0, 0);
+    glColor4ub(0, 0, 0, 255);
+    glVertex3f(-s, 0, s);
+    glEnd();
+    glPopMatrix();
+
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    glEnable(GL_TEXTURE_2D);
+    for (int i = 0; i < kTrailLength; ++i) {
+        const float f = 1.0f - 0.1f * static_cast<float>(i);
+        glColor4ub(Byte(colour.x * f), Byte(colour.y * f), Byte(colour.z * f), 255);
+        glPushMatrix();
+        glTranslatef(trail[i].x, trail[i].y, trail[i].z);
+        glRotatef(-cameraRotation.z, 0, 0, 1);
+        glRotatef(-cameraRotation.y, 0, 1, 0);
+        glRotatef(-cameraRotation.x, 1, 0, 0);
+        FacingSquare(static_cast<float>(static_cast<int>(s * f)));
+        glPopMatrix();
+    }
+
+    if (dt != 0) {
+        glBindTexture(GL_TEXTURE_2D, glowTexture.name);
+        glEnable(GL_TEXTURE_2D);
+        glPushMatrix();
+        glTranslatef(position.x, position.y, 1);
+        const float dim = 1.0f - 0.005f * position.z;
+        glColor4ub(Byte(colour.x * dim), Byte(colour.y * dim), Byte(colour.z * dim), 255);
+        const float g = (1.0f + 0.1f * position.z) * s;
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex3f(-g, -g, 0);
+        glTexCoord2f(1, 0);
+        glVertex3f(g, -g, 0);
+        glTexCoord2f(1, 1);
+        glVertex3f(g, g, 0);
+        glTexCoord2f(0, 1);
+        glVertex3f(-g, g, 0);
+        glEnd();
+        glPopMatrix();
+    }
+}
+
+void SpinLight::Step(float dt) {
+    lifetime += dt;
+    const float u = 10.0f * lifetime;
+    position = PathAt(u);
+    for (int i = 0; i < kTrailLength; ++i)
+        trail[i] = PathAt(u - kTrailStep * static_cast<float>(i));
+}

@@ -5,7 +5,7 @@
 // A coloured light on a Lissajous path, drawn as a flare with a cross, a comet trail
 // and a floor glow.
 class SpinLight : public SceneObject {
-public:
+  public:
     static constexpr int kTrailLength = 10;
 
     SpinLight();
@@ -13,6 +13,8 @@ public:
 
     void Init(const Vec3& colour, float size);
     void Draw(float dt) override;
+    // The motion part of a draw: age, position on the path and the trail.
+    void Step(float dt);
     // Position on the path at time parameter u (= 10 x seconds).
     Vec3 PathAt(float u) const;
 

@@ -1,3 +1,130 @@
-// STUB: replaced by the ball-pair pass.
+#include "scene/PairPass.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "objects/Ball.h"
+#include "objects/ObjectLists.h"
+#include "objects/Random.h"
+#include "render/PerlinNoise.h"
 #include "scene/Scene.h"
-void Scene::PairPass() {}
+
+namespace {
+
+constexpr int kBoltsPerPair = 2;
+constexpr float kNoiseScale = 40.0f;
+constexpr float kJitter = 10.0f;
+constexpr float kPullGain = 6.0f;
+constexpr float kPi = 3.14159265358979f;
+
+void Segment(const Vec3& from, const Vec3& to) {
+    glLineWidth(4);
+    glPointSize(4);
+    const float r = RandomRange(0.5f, 0.7f);
+    const float g = RandomRange(0.7f, 0.9f);
+    const float b = RandomRange(0.9f, 1.0f);
+    glColor4f(r, g, b, 0.5f);
+    glBegin(GL_LINES);
+    glVertex3f(from.x, from.y, from.z);
+    glVertex3f(to.x, to.y, to.z);
+    glEnd();
+    glLineWidth(1);
+    glPointSize(1);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_LINES);
+    glVertex3f(from.x, from.y, from.z);
+    glVertex3f(to.x, to.y, to.z);
+    glEnd();
+}
+
+void Bolts(const Ball& a, const Ball& b, float gap, int lightningDetail) {
+    const PerlinNoise& noise = SharedNoise();
+    const Vec3 s = a.position + Vec3::Normalized(b.position - a.position) * a.radius;
+    const Vec3 e = b.position + Vec3::Normalized(a.position - b.position) * b.radius;
+    // A step of zero or less would never reach the far ball: draw it straight.
+    const float step = static_cast<float>(11 - lightningDetail);
+    const float n = step > 0 ? gap / step : 0.0f;
+    const Vec3 along = n > 0 ? (e - s) / n : Vec3{0, 0, 0};
+    for (int bolt = 0; bolt < kBoltsPerPair; ++bolt) {
+        const float jx = RandomRange(-kJitter, kJitter);
+        const float jy = RandomRange(-kJitter, kJitter);
+        const float jz = RandomRange(-kJitter, kJitter);
+        const Vec3 j{jx, jy, jz};
+        Vec3 prev = s;
+        for (int k = 1; static_cast<float>(k) < n - 1.0f; ++k) {
+            const float kf = static_cast<float>(k);
+            const Vec3 base = s + along * kf;
+            const float h = gap * std::sin(kPi * kf / n);
+            const Vec3 p1 = (base + j) / kNoiseScale;
+            const Vec3 p2 = (base + j * 2.0f) / kNoiseScale;
+            const Vec3 p3 = (base + j * 3.0f) / kNoiseScale;
+            const Vec3 p = base + Vec3{h * noise.Fractal3(p1.x, p1.y, p1.z, 2.0f, 4),
+                                       h * noise.Fractal3(p2.x, p2.y, p2.z, 2.0f, 4),
+                                       h * noise.Fractal3(p3.x, p3.y, p3.z, 2.0f, 4)};
+            Segment(prev, p);
+            prev = p;
+        }
+        Segment(prev, e);
+    }
+}
+
+}  // namespace
+
+void RunPairPass(const PairPassSettings& settings) {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glLineWidth(1);
+    glPointSize(5);
+
+    const Vec3 gravity{0, 0, -static_cast<float>(settings.gForce)};
+    const size_t count = SceneObjects.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (SceneObjects[i]->kind != KindBall) continue;
+        // The kind code says it is a ball; no virtual call in the quadratic loop.
+        Ball& a = static_cast<Ball&>(*SceneObjects[i]);
+        for (size_t jIndex = i + 1; jIndex < count; ++jIndex) {
+            SceneObject& other = *SceneObjects[jIndex];
+            if (other.kind == KindExplosion && settings.interact) {
+                const float t = Vec3::Length(a.position - other.position) - a.radius;
+                if (t < 0)
+                    other.position =
+                        other.position + Vec3::Normalized(a.position - other.position) * t;
+            }
+            if (other.kind != KindBall) continue;
+            Ball& b = static_cast<Ball&>(other);
+            const float gap = Vec3::Length(a.position - b.position) - (a.radius + b.radius);
+            if (gap <= 0) {
+                Ball::ResolveContact(a, b, gap);
+                continue;
+            }
+            if (gap >= static_cast<float>(settings.lightningDistance)) {
+                a.acceleration = gravity;
+                b.acceleration = gravity;
+                continue;
+            }
+            Bolts(a, b, gap, settings.lightningDetail);
+            const float k = kPullGain * static_cast<float>(settings.gForce) / (gap + 1.0f);
+            a.acceleration = a.acceleration + Vec3::Normalized(b.position - a.position) * k;
+            b.acceleration = b.acceleration + Vec3::Normalized(a.position - b.position) * k;
+        }
+    }
+
+    glLineWidth(1);
+    glPointSize(1);
+}
+
+void Scene::PairPass() {
+    PairPassSettings settings;
+    settings.interact = interact;
+    settings.gForce = gForce;
+    settings.lightningDistance = lightningDistance;
+    settings.lightningDetail = lightningDetail;
+    RunPairPass(settings);
+}

@@ -1,35 +1,403 @@
-// STUB: replaced by the scene implementation.
 #include "scene/Scene.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "objects/Background.h"
+#include "objects/Ball.h"
+#include "objects/Floor.h"
+#include "objects/ObjectLists.h"
+#include "objects/Random.h"
+#include "objects/SpinLight.h"
+#include "objects/Title.h"
+#include "platform/Clock.h"
+#include "render/ConsoleText.h"
 #include "render/GLContext.h"
+#include "resources/ResourceIds.h"
+#include "scene/SceneSeed.h"
 
 namespace {
+
 FrameState frameState;
+
+constexpr int kOrangeRed = 255, kOrangeGreen = 125, kOrangeBlue = 20;
+constexpr int kMaxSpinLights = 7;
+
+// Settings arrive unchecked from the store; a huge radius must not become undefined
+// behaviour on the way to an integer.
+int TruncateToInt(float value) {
+    if (!(value > static_cast<float>(std::numeric_limits<int>::min())))
+        return std::isnan(value) ? 0 : std::numeric_limits<int>::min();
+    if (value >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
 }
+
+// glGetString gives null without a context; the console line still goes out.
+const char* DriverString(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+void AppendPendingObjects() {
+    for (auto& object : PendingObjects) SceneObjects.push_back(std::move(object));
+    PendingObjects.clear();
+}
+
+}  // namespace
+
 FrameState& GetFrameState() { return frameState; }
 void ResetFrameState() { frameState = FrameState{}; }
 
+int ConsoleCellHeight(int windowHeight) { return static_cast<int>(windowHeight * (1.0 / 30.0)); }
+
 Scene::Scene(platform::GLSurface* window) {
-    glContext = new GLContext;
+    backgroundColour1 = Vec3(1, 1, 1);
+    backgroundColour2 = Vec3(1, 1, 1);
+    cameraRotation = Vec3(0, 0, 0);
+    cameraTranslation = Vec3(0, 0, 0);
+    SeedRandom(SceneSeed());
+
+    glContext = std::make_unique<GLContext>();
     glContext->window = window;
     glContext->Create();
     glContext->MakeCurrent();
     glContext->Clear();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    showStatistics = false;
+    verbose = true;
+    ballCount = 5;
+    ballDetail = 10;
+    lightCount = 5;
+    gForce = 9;
+    lightningDistance = 60;
+    lightningDetail = 2;
+    SceneObjects.clear();
+    PendingObjects.clear();
 }
+
 Scene::~Scene() {
+    // The context goes first: display lists and textures die with it, not one by one.
     glContext->Destroy();
-    delete glContext;
+    glContext.reset();
+    background.reset();
+    title.reset();
+    floor.reset();
+    console.reset();
+    SceneObjects.clear();
+    PendingObjects.clear();
 }
-void Scene::Init() {}
-void Scene::Render() {
+
+void Scene::Init() {
+    cameraRotation = Vec3(0, 0, 0);
+    SeedRandom(SceneSeed());
+
+    console = std::make_unique<ConsoleText>("Courier New", ConsoleCellHeight(glContext->height));
+
+    // After a swap the front buffer holds whatever was there; clear it before printing.
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glContext->SwapBuffers();
+    glDrawBuffer(GL_FRONT);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    ConsoleText& out = *console;
+    out.SetColor(kOrangeRed, kOrangeGreen, kOrangeBlue);
+    auto line = [&](float y, const char* text) {
+        out.SetPosition(-1.0f, y);
+        out.Print("%s", text);
+    };
+    // The old count is overdrawn in black, then the new one written in its place.
+    auto progress = [&](float y, const char* format, int done, int total) {
+        out.SetPosition(-1.0f, y);
+        out.SetColor(0, 0, 0);
+        if (done > 1) out.Print(format, done - 1, total);
+        out.SetColor(kOrangeRed, kOrangeGreen, kOrangeBlue);
+        out.Print(format, done, total);
+    };
+
+    if (verbose) {
+        line(0.90f, " Initialising Quorvane 2.1 ");
+        line(0.85f, "--------------------------");
+        line(0.80f, " Quorvane for Linux: balls, lightning and a stone floor ");
+        line(0.75f, "");
+        line(0.70f, " OpenGL driver information ");
+        line(0.65f, "");
+        out.SetPosition(-1.0f, 0.60f);
+        out.Print("  Vendor     : %s", DriverString(GL_VENDOR));
+        out.SetPosition(-1.0f, 0.55f);
+        out.Print("  Renderer   : %s", DriverString(GL_RENDERER));
+        out.SetPosition(-1.0f, 0.50f);
+        out.Print("  Version    : %s", DriverString(GL_VERSION));
+        line(0.45f, "");
+    }
+
+    for (int i = 0; i < ballCount; ++i) {
+        auto ball = std::make_unique<Ball>(useLuxo, useMarble, useWood, useChecker1, useChecker2,
+                                           solidBalls, wireBalls, texturedBalls);
+        ball->Init(static_cast<float>(gForce), ballDetail, TruncateToInt(ballRadiusMin),
+                   TruncateToInt(ballRadiusMax), explosionSize);
+        SceneObjects.push_back(std::move(ball));
+        if (verbose) progress(0.40f, " ... Ball %d/%d", i + 1, ballCount);
+    }
+
+    Texture sharedFlare;
+    for (int j = 0; j < lightCount; ++j) {
+        auto light = std::make_unique<SpinLight>();
+        light->size = static_cast<int>(RandomRange(5, 15));
+        bool listed = true;
+        if (j == 0) {
+            listed = light->texture.LoadBitmap(res::kFlare);
+            sharedFlare = light->texture;
+        } else {
+            light->texture = sharedFlare;
+        }
+        const float blue = RandomRange(50, 255);
+        const float green = RandomRange(50, 255);
+        const float red = RandomRange(50, 255);
+        light->colour = Vec3::Normalized(Vec3(red, green, blue)) * 255.0f;
+        if (listed) SceneObjects.push_back(std::move(light));
+        if (verbose) progress(0.35f, " ... Light %d/%d", j + 1, lightCount);
+    }
+
+    background = std::make_unique<Background>(starCount, backgroundColour1, backgroundColour2,
+                                              Vec3(0, 0, 0),
+                                              static_cast<float>(backgroundDetail), 3, 6);
+    background->position = Vec3(0, 300, 0);
+    background->scale = Vec3(60, 0, 60);
+    if (verbose) line(0.30f, " ... Background");
+
+    floor = std::make_unique<Floor>();
+    floor->position = Vec3(0, 0, 0);
+    floor->scale = Vec3(100, 100, 100);
+    if (verbose) line(0.25f, " ... Floor");
+
+    glDrawBuffer(GL_FRONT);
+
+    title = std::make_unique<Title>(static_cast<float>(titleTime));
+    title->position = Vec3(0, 0, 0);
+    title->scale = Vec3(10, 0, 10);
+    if (verbose) line(0.20f, " ... Title");
+
+    cameraRotation = Vec3(0, 0, 0);
+    if (verbose) line(0.15f, " Init ready ");
 }
+
+void Scene::CopyCamera(SceneObject& object) const {
+    object.cameraRotation = cameraRotation;
+    object.cameraTranslation = cameraTranslation;
+}
+
+void Scene::RotateCamera() {
+    glRotatef(cameraRotation.x, 1, 0, 0);
+    glRotatef(cameraRotation.y, 0, 1, 0);
+    glRotatef(cameraRotation.z, 0, 0, 1);
+}
+
+void Scene::Render() {
+    FrameState& state = frameState;
+    const double now = TimeGetTime();
+    if (!state.started) {
+        state.started = true;
+        state.firstFrameTime = now;
+    }
+    if (now == state.firstFrameTime) lastFrameTime = now;
+    const double dt = (now - lastFrameTime) * 0.001;
+    state.animationTime += dt;
+    lastFrameTime = now;
+    const float step = static_cast<float>(dt);
+
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    SetupCamera();
+    glPushMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glTranslatef(cameraTranslation.x, cameraTranslation.y, cameraTranslation.z);
+
+    // Mirrored pass: everything below the floor plane, advanced by the frame time.
+    glPushMatrix();
+    glScalef(1, 1, -1);
+    if (background) {
+        CopyCamera(*background);
+        background->Draw(step);
+    }
+    RotateCamera();
+    SetupLights();
+    // Indexed: a draw may not touch SceneObjects, but stays safe if one grows it.
+    for (size_t i = 0; i < SceneObjects.size(); ++i) {
+        SceneObject& object = *SceneObjects[i];
+        CopyCamera(object);
+        object.Draw(step);
+    }
+    AppendPendingObjects();
+    glDeleteLists(2, 1);
+    glNewList(2, GL_COMPILE);
+    PairPass();
+    glEndList();
+    glCallList(2);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_POINT_SMOOTH);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    if (floor) floor->Draw(step);
+    glPopMatrix();
+
+    glDisable(GL_BLEND);
+
+    // Normal pass: the same objects in place, dt 0, bolts replayed from list 2.
+    if (background) {
+        CopyCamera(*background);
+        background->Draw(0);
+    }
+    glPushMatrix();
+    RotateCamera();
+    SetupLights();
+    for (size_t i = 0; i < SceneObjects.size(); ++i) {
+        SceneObject& object = *SceneObjects[i];
+        CopyCamera(object);
+        object.Draw(0);
+    }
+    AppendPendingObjects();
+    glCallList(2);
+    glPopMatrix();
+    glPopMatrix();
+
+    if (title) {
+        if (title->dead)
+            title.reset();
+        else
+            title->Draw(step);
+    }
+
+    cameraRotation.z = static_cast<float>(cameraRotation.z + dt * 25.0);
+    if (background) background->cameraRotation = cameraRotation;
+    cameraTranslation = Vec3::Normalized(Vec3(0, -250, 150)) *
+                        static_cast<float>(std::cos(state.animationTime / 3.0) * -100.0);
+
+    std::erase_if(SceneObjects, [](const std::unique_ptr<SceneObject>& o) { return o->dead; });
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+
+    const double rate = dt != 0 ? 1.0 / dt : 0.0;
+    if (rate > 0 && rate < state.lowestRate) state.lowestRate = rate;
+    if (rate > state.highestRate) state.highestRate = rate;
+    state.frameCount += 1;
+    state.rateSum += rate;
+    state.lastRate = rate;
+
+    if (showStatistics) PrintStatistics(rate);
+
+    glContext->SwapBuffers();
+}
+
+void Scene::PrintStatistics(double rate) {
+    if (!console) return;
+    const FrameState& state = frameState;
+    ConsoleText& out = *console;
+    float y = 0;
+    out.SetPosition(0, 0);
+    if (verbose) {
+        out.Print(" Statistics ");
+        out.SetPosition(0, -8);
+        out.Print("------------------");
+        y = -8;
+    }
+    y -= 8;
+    out.SetPosition(0, y);
+    out.Print("  Fps     : %3.2f", rate);
+    if (!verbose) return;
+    y -= 8;
+    out.SetPosition(0, y);
+    out.Print("  AvgFps  : %3.2f", state.rateSum / state.frameCount);
+    y -= 8;
+    out.SetPosition(0, y);
+    out.Print("  min Fps : %3.2f", state.lowestRate);
+    y -= 8;
+    out.SetPosition(0, y);
+    out.Print("  max Fps : %3.2f", state.highestRate);
+    y -= 8;
+    out.SetPosition(0, y);
+    out.Print("  Frames  : %5.0f", state.frameCount);
+}
+
 void Scene::Resize(int width, int height) {
-    if (width > 0 && height > 0) glContext->Resize(width, height);
+    if (width <= 0 || height <= 0 || !glContext) return;
+    glContext->Resize(width, height);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    SetupCamera();
+    glDrawBuffer(GL_BACK);
 }
-void Scene::SetupCamera() {}
-void Scene::SetupLights() {}
+
+void Scene::SetupCamera() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, -250, 150, 0, 0, 0, 0, 0, 1);
+}
+
+void Scene::SetupLights() {
+    static const GLfloat kAmbient[] = {0.01f, 0.01f, 0.01f, 1.0f};
+    static const GLfloat kDiffuse0[] = {0.5f, 0.5f, 0.5f, 0.0f};
+    static const GLfloat kSpecular0[] = {0, 0, 0, 0};
+    // w = 1: every light is a point light at its position, not a direction.
+    static const GLfloat kPosition0[] = {0, 0, 300, 1};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, kDiffuse0);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, kSpecular0);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, kAmbient);
+    glLightfv(GL_LIGHT0, GL_POSITION, kPosition0);
+    glEnable(GL_LIGHT0);
+
+    int used = 0;
+    for (const auto& object : SceneObjects) {
+        if (used == kMaxSpinLights) break;
+        if (object->kind != KindSpinLight) continue;
+        const auto* light = dynamic_cast<const SpinLight*>(object.get());
+        if (!light) continue;
+        const GLenum id = GL_LIGHT1 + used;
+        const Vec3& c = light->colour;
+        const GLfloat diffuse[] = {c.x * 0.6f / 255.0f, c.y * 0.6f / 255.0f, c.z * 0.6f / 255.0f, 0};
+        const GLfloat specular[] = {c.x / 255.0f, c.y / 255.0f, c.z / 255.0f, 0};
+        const GLfloat position[] = {light->position.x, light->position.y, light->position.z, 1};
+        glLightfv(id, GL_DIFFUSE, diffuse);
+        glLightfv(id, GL_SPECULAR, specular);
+        glLightfv(id, GL_AMBIENT, kAmbient);
+        glLightfv(id, GL_POSITION, position);
+        glEnable(id);
+        ++used;
+    }
+
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, kAmbient);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+}

@@ -12,6 +12,7 @@ class Background;
 class Title;
 class Floor;
 class ConsoleText;
+class SceneObject;
 
 // Frame state kept for the whole process.
 struct FrameState {
@@ -27,6 +28,9 @@ struct FrameState {
 FrameState& GetFrameState();
 // Tests only: forget every frame drawn so far.
 void ResetFrameState();
+
+// Console cell height in pixels for a window of the given height.
+int ConsoleCellHeight(int windowHeight);
 
 // The whole animated picture: owns the context, console, background, floor, title and,
 // through SceneObjects, every ball and light.
@@ -45,10 +49,10 @@ public:
     // Once per frame, inside display list 2: push-out, contacts, bolts and pull.
     void PairPass();
 
-    GLContext* glContext = nullptr;
-    Background* background = nullptr;
-    Title* title = nullptr;
-    Floor* floor = nullptr;
+    std::unique_ptr<GLContext> glContext;
+    std::unique_ptr<Background> background;
+    std::unique_ptr<Title> title;
+    std::unique_ptr<Floor> floor;
     double lastFrameTime = 0;
     bool showStatistics = false;
     bool verbose = true;
@@ -72,5 +76,10 @@ public:
     int titleTime = 0;
     Vec3 cameraRotation{0, 0, 0};
     Vec3 cameraTranslation{0, 0, 0};
-    ConsoleText* console = nullptr;
+    std::unique_ptr<ConsoleText> console;
+
+private:
+    void RotateCamera();
+    void CopyCamera(SceneObject& object) const;
+    void PrintStatistics(double rate);
 };

@@ -1,22 +1,59 @@
-// Placeholder generator: writes an empty resource table until the artwork exists.
+// Generates every picture and the dialog outline into one resource blob and its index.
+//   quorvane_artwork OUTDIR [--source DIR] [--png DIR]
 #include <cstdio>
+#include <exception>
 #include <string>
+#include <vector>
+
+#include "resources/DialogLayout.h"
+#include "tools/artwork/Output.h"
+#include "tools/artwork/Pictures.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2) return 2;
-    const std::string dir = argv[1];
-    FILE* blob = std::fopen((dir + "/resources.blob").c_str(), "wb");
-    if (!blob) return 1;
-    std::fputc(0, blob);
-    std::fclose(blob);
-    FILE* index = std::fopen((dir + "/ResourceIndex.cpp").c_str(), "w");
-    if (!index) return 1;
-    std::fprintf(index,
-                 "#include \"resources/ResourceIndex.h\"\n"
-                 "namespace resources {\n"
-                 "const ResourceEntry kResourceIndex[] = {{ResourceKind::Custom, 0, \"\", \"\", 0, 0, 0, 0, 0}};\n"
-                 "const size_t kResourceCount = 0;\n"
-                 "}\n");
-    std::fclose(index);
+    std::string out, source, png;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--source" && i + 1 < argc)
+            source = argv[++i];
+        else if (a == "--png" && i + 1 < argc)
+            png = argv[++i];
+        else if (out.empty() && a.rfind("--", 0) != 0)
+            out = a;
+        else {
+            std::fprintf(stderr, "usage: %s OUTDIR [--source DIR] [--png DIR]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "usage: %s OUTDIR [--source DIR] [--png DIR]\n", argv[0]);
+        return 2;
+    }
+    try {
+        art::Fonts fonts;
+        art::Library lib;
+        art::ResourceSink sink;
+        art::MakeTextures(sink, lib, fonts);
+        std::vector<bool> inside;
+        art::MakeSkin(sink, lib, fonts, inside);
+        sink.AddCustom("RGN", "BACKGROUND",
+                       art::RegionData(inside, layout::kSkinWidth, layout::kSkinHeight));
+        art::MakeFaces(sink, lib, fonts);
+        art::MakeAbout(sink, lib, fonts, source);
+        art::MakeIcons(sink);
+        if (!sink.Write(out)) {
+            std::fprintf(stderr, "cannot write into %s\n", out.c_str());
+            return 1;
+        }
+        if (!png.empty() &&
+            (!sink.WritePngs(png) ||
+             !art::WritePng(png + "/preview_dialog_on.png", art::DialogPreview(lib, true, false)) ||
+             !art::WritePng(png + "/preview_dialog_off_hover.png", art::DialogPreview(lib, false, true)))) {
+            std::fprintf(stderr, "cannot write PNGs into %s\n", png.c_str());
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorvane_artwork: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

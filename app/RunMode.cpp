@@ -1,0 +1,44 @@
+#include "app/RunMode.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+char Lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+}  // namespace
+
+bool MatchSwitch(std::string_view argument, std::string_view key) {
+    if (!argument.empty() && (argument.front() == '-' || argument.front() == '/'))
+        argument.remove_prefix(1);
+    if (!argument.empty() && Lower(argument.front()) == 'c') return true;
+    if (argument.size() != key.size()) return false;
+    for (size_t i = 0; i < argument.size(); ++i)
+        if (Lower(argument[i]) != Lower(key[i])) return false;
+    return true;
+}
+
+RunMode ChooseRunMode(int argc, const char* const* argv) {
+    if (argc < 2 || MatchSwitch(argv[1], "c")) return RunMode::Configuration;
+    if (MatchSwitch(argv[1], "p")) return RunMode::Preview;
+    if (MatchSwitch(argv[1], "s")) return RunMode::FullScreen;
+    return RunMode::None;
+}
+
+std::optional<uint32_t> ParseWindowId(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x') {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    if (text.empty()) return std::nullopt;
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+    // X resource ids are 29 bits wide; anything larger names no window.
+    if (ec != std::errc() || ptr != end || value == 0 || value > 0x1FFFFFFF) return std::nullopt;
+    return static_cast<uint32_t>(value);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// Compares one command-line argument with a one-letter switch: one optional leading
+// "-" or "/" is skipped; anything starting with c (either case) then matches every key.
+bool MatchSwitch(std::string_view argument, std::string_view key);
+
+enum class RunMode { Configuration, Preview, FullScreen, None };
+
+// The mode the first argument selects (no argument: configuration).
+RunMode ChooseRunMode(int argc, const char* const* argv);
+
+// A host window id as X11 tools print it: decimal, or hexadecimal with 0x. Nothing for
+// text that is not a whole number, or for 0.
+std::optional<uint32_t> ParseWindowId(std::string_view text);

@@ -1,0 +1,32 @@
+#include <QDialog>
+#include <cstdio>
+#include <memory>
+
+#include "app/SaverApp.h"
+#include "app/Settings.h"
+#include "config/ConfigDialog.h"
+#include "config/ResourceException.h"
+#include "platform/DisplayModes.h"
+
+void SaverApp::RunConfiguration() {
+    std::unique_ptr<ConfigDialog> dialog;
+    try {
+        dialog = std::make_unique<ConfigDialog>(store_);
+    } catch (const ResourceException& e) {
+        // Without its fixed buttons the dialog cannot be used; nothing is saved.
+        std::fprintf(stderr, "quorvane: %s; the configuration dialog cannot open\n", e.what());
+        return;
+    }
+    dialog->values = Settings::LoadForDialog(store_);
+    if (dialog->DoModal() != QDialog::Accepted) return;
+    platform::DisplayModes* modes = platform::GetDisplayModes();
+    const int32_t index = dialog->values.videoModeIndex;
+    const bool modeKnown = modes && modes->Enumerate(index).has_value();
+    if (!modeKnown)
+        std::fprintf(stderr,
+                     "quorvane: display mode %d could not be looked up; the stored full-screen "
+                     "mode and its number are kept\n",
+                     index);
+    if (!Settings::SaveAfterConfirmation(store_, dialog->values, modes) && modeKnown)
+        std::fprintf(stderr, "quorvane: the settings could not be written\n");
+}

@@ -1,0 +1,104 @@
+#include "app/SaverAppCore.h"
+
+#include <cstdio>
+
+#include "app/Settings.h"
+#include "platform/Alerts.h"
+#include "platform/Quit.h"
+
+using platform::AlertIcon;
+
+SaverAppCore::SaverAppCore(platform::ProfileStore& store, platform::DisplayModes* modes)
+    : store_(store), modes_(modes) {}
+
+SaverAppCore::~SaverAppCore() = default;
+
+int SaverAppCore::Run(int argc, const char* const* argv) {
+    quitBeforeLoop_ = false;
+    platform::ResetQuitRequest();
+    platform::SetQuitHandler([this](int code) {
+        quitCode_ = code;
+        if (!inLoop_) quitBeforeLoop_ = true;
+        // Also ends a modal loop (a message box, the dialog) that runs before the main one.
+        QuitEventLoop(code);
+    });
+    int loopResult = exitCode;
+    if (InitInstance(argc, argv)) {
+        // A failed buffer swap or a signal during start-up asks to quit before the loop
+        // runs; the loop would never hear it.
+        if (quitBeforeLoop_) {
+            loopResult = quitCode_;
+        } else {
+            inLoop_ = true;
+            loopResult = ExecEventLoop();
+            inLoop_ = false;
+        }
+    } else {
+        loopResult = exitCode;
+    }
+    const int result = ExitInstance(loopResult);
+    platform::SetQuitHandler(nullptr);
+    return result;
+}
+
+bool SaverAppCore::InitInstance(int argc, const char* const* argv) {
+    displayModeChanged = false;
+    exitCode = 0;
+    mode = ChooseRunMode(argc, argv);
+    switch (mode) {
+        case RunMode::Configuration:
+            RunConfiguration();
+            return false;  // the dialog is gone; the loop would end at once
+        case RunMode::Preview: {
+            if (argc < 3) {
+                std::fprintf(stderr, "quorvane: preview needs the host window id: %s /p <id>\n",
+                             argv[0]);
+                exitCode = kPreviewFailedExit;
+                return false;
+            }
+            const auto host = ParseWindowId(argv[2]);
+            if (!host) {
+                std::fprintf(stderr,
+                             "quorvane: \"%s\" is not a window id (decimal, or hexadecimal with "
+                             "0x)\n",
+                             argv[2]);
+                exitCode = kPreviewFailedExit;
+                return false;
+            }
+            if (!CreatePreviewWindow(*host)) {
+                exitCode = kPreviewFailedExit;
+                return false;
+            }
+            return true;
+        }
+        case RunMode::FullScreen:
+            if (!SetFullScreenMode()) return false;
+            displayModeChanged = true;
+            if (!CreateFullScreenWindow()) {
+                platform::GetAlerts().Show("Can't initalise Window ..", "Error", AlertIcon::Error);
+                return false;
+            }
+            return true;
+        case RunMode::None:
+            break;
+    }
+    return false;
+}
+
+int SaverAppCore::ExitInstance(int loopResult) {
+    if (displayModeChanged && modes_) modes_->Restore();
+    displayModeChanged = false;
+    return loopResult;
+}
+
+bool SaverAppCore::SetFullScreenMode() {
+    const platform::DisplayMode request = Settings::ReadFullScreenMode(store_);
+    if (!modes_ || !modes_->Change(request)) {
+        platform::GetAlerts().Show(
+            "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Please run "
+            "config. ",
+            "Quorvane error ..", AlertIcon::Error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/RunMode.h"
+#include "platform/DisplayModes.h"
+#include "platform/ProfileStore.h"
+
+// The application object's decisions, free of any window system: run-mode dispatch,
+// the full-screen display-mode switch and its undoing on every way out. The program's
+// SaverApp supplies the windows and the event loop.
+class SaverAppCore {
+  public:
+    static constexpr int kPreviewFailedExit = 2;
+
+    SaverAppCore(platform::ProfileStore& store, platform::DisplayModes* modes);
+    virtual ~SaverAppCore();
+    SaverAppCore(const SaverAppCore&) = delete;
+    SaverAppCore& operator=(const SaverAppCore&) = delete;
+
+    // InitInstance, the event loop when it asks for one, then ExitInstance. Returns the
+    // process exit code. Installs the quit handler for its duration.
+    int Run(int argc, const char* const* argv);
+
+    // True: run the event loop. False: exit at once with exitCode.
+    bool InitInstance(int argc, const char* const* argv);
+    // Restores the display mode if it was changed; returns the exit code.
+    int ExitInstance(int loopResult);
+    // Switches the display to the stored full-screen mode. False after the refusal
+    // message was shown (the caller then ends with exit code 0).
+    bool SetFullScreenMode();
+
+    RunMode mode = RunMode::None;
+    bool displayModeChanged = false;
+    int exitCode = 0;
+
+  protected:
+    virtual void RunConfiguration() = 0;
+    // Creates the preview window inside the host window. False when the host does not
+    // exist or the window could not be made; the failure has been reported.
+    virtual bool CreatePreviewWindow(uint32_t hostWindow) = 0;
+    // Reads the screen size (after the switch), hides the cursor and creates the
+    // top-most window. False when it could not be created (its own message shown).
+    virtual bool CreateFullScreenWindow() = 0;
+    // Runs the event loop until QuitEventLoop; returns its exit code.
+    virtual int ExecEventLoop() = 0;
+    virtual void QuitEventLoop(int code) = 0;
+
+    platform::ProfileStore& store_;
+    platform::DisplayModes* modes_;
+
+  private:
+    bool quitBeforeLoop_ = false;
+    bool inLoop_ = false;
+    int quitCode_ = 0;
+};

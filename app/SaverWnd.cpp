@@ -1,0 +1,185 @@
+#include "app/SaverWnd.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPixmap>
+
+#include "app/Settings.h"
+#include "platform/Alerts.h"
+#include "platform/Clock.h"
+#include "platform/Quit.h"
+#include "platform/Resources.h"
+#include "platform/qt/QtWindowSurface.h"
+#include "render/GLContext.h"
+#include "resources/ResourceIds.h"
+#include "scene/Scene.h"
+
+namespace {
+
+// The mouse rule's state lives as long as the process.
+input::MouseRule& MouseState() {
+    static input::MouseRule rule;
+    return rule;
+}
+
+// A 32-bit BGRA device-independent bitmap, bottom row first, as an image.
+QImage ImageFromDib(const platform::BitmapResource* bitmap) {
+    if (!bitmap || bitmap->bitsPerPixel != 32 || bitmap->width <= 0 || bitmap->height <= 0)
+        return {};
+    QImage image(bitmap->width, bitmap->height, QImage::Format_ARGB32);
+    const int stride = bitmap->RowStride();
+    for (int y = 0; y < bitmap->height; ++y) {
+        const uint8_t* row =
+            bitmap->Pixels() + static_cast<size_t>(bitmap->height - 1 - y) * stride;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < bitmap->width; ++x, row += 4)
+            out[x] = qRgba(row[2], row[1], row[0], row[3]);
+    }
+    return image;
+}
+
+}  // namespace
+
+SaverWnd::SaverWnd(platform::ProfileStore& store) : store_(store) {
+    const QImage icon = ImageFromDib(platform::GetResources().FindIcon(res::kIcon));
+    if (!icon.isNull()) setIcon(QIcon(QPixmap::fromImage(icon)));
+}
+
+SaverWnd::~SaverWnd() {
+    scene_.reset();
+    surface_.reset();
+}
+
+bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
+    const bool fullScreen = FullScreen();
+    setTitle(QStringLiteral("Quorvane 2.0"));
+    if (fullScreen) {
+        setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        const QImage cursor = ImageFromDib(platform::GetResources().FindCursor(res::kCursor));
+        setCursor(cursor.isNull() ? QCursor(Qt::BlankCursor)
+                                  : QCursor(QPixmap::fromImage(cursor), 0, 0));
+    }
+    if (parent) setParent(parent);
+    setGeometry(rect);
+    setSurfaceType(QSurface::OpenGLSurface);
+    setFormat(QtWindowSurface::FixedFormat());
+    create();
+    if (!handle()) {
+        platform::GetAlerts().Show("Can't initalise Window ..", "CreateEx Error",
+                                   platform::AlertIcon::Error);
+        return false;
+    }
+    surface_ = std::make_unique<QtWindowSurface>(this, fullScreen);
+    OnCreate();
+    // The first size notification follows creation.
+    if (scene_) scene_->Resize(clientWidth, clientHeight);
+    ScheduleFrame();
+    return true;
+}
+
+void SaverWnd::OnCreate() {
+    if (!scene_) scene_ = std::make_unique<Scene>(surface_.get());
+    Settings::ApplyToScene(store_, *scene_, modeName == "Preview");
+    scene_->glContext->width = clientWidth;
+    scene_->glContext->height = clientHeight;
+    scene_->Init();
+    running = true;
+}
+
+void SaverWnd::DestroyWindow() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    running = false;
+    scene_.reset();
+    destroy();
+    // The main window is gone: the event loop ends.
+    platform::RequestQuit(0);
+}
+
+void SaverWnd::Close() {
+    DestroyWindow();
+}
+
+void SaverWnd::ScheduleFrame() {
+    if (framePending_ || destroyed_) return;
+    framePending_ = true;
+    // Low priority lets input in between frames; nothing else paces the loop.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+void SaverWnd::OnPaint() {
+    if (scene_ && running && !platform::QuitRequested()) scene_->Render();
+}
+
+bool SaverWnd::event(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::UpdateRequest:
+            framePending_ = false;
+            OnPaint();
+            ScheduleFrame();
+            return true;
+        case QEvent::Close:
+            // The window manager's close is swallowed in full screen.
+            if (input::SwallowCloseRequest(FullScreen())) {
+                e->ignore();
+                return true;
+            }
+            DestroyWindow();
+            return true;
+        default:
+            return QWindow::event(e);
+    }
+}
+
+void SaverWnd::exposeEvent(QExposeEvent*) {
+    ScheduleFrame();
+}
+
+void SaverWnd::resizeEvent(QResizeEvent*) {
+    if (!scene_) return;
+    const qreal ratio = devicePixelRatio();
+    scene_->Resize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
+}
+
+void SaverWnd::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    const bool system = (e->modifiers() & Qt::AltModifier) || key == Qt::Key_Alt ||
+                        key == Qt::Key_AltGr || key == Qt::Key_F10;
+    if (system) {
+        Apply(input::OnSystemKey(FullScreen()));
+        return;
+    }
+    const int virtualKey = key == Qt::Key_P ? input::kKeyP : key == Qt::Key_F ? input::kKeyF : 0;
+    Apply(input::OnKeyDown(virtualKey, FullScreen()));
+}
+
+void SaverWnd::mouseMoveEvent(QMouseEvent* e) {
+    const QPointF p = e->position();
+    if (MouseState().OnMouseMove(static_cast<float>(p.x()), static_cast<float>(p.y()),
+                                 TimeGetTime(), FullScreen()))
+        Close();
+}
+
+void SaverWnd::focusOutEvent(QFocusEvent*) {
+    Apply(input::OnFocusLost(FullScreen()));
+}
+
+void SaverWnd::Apply(input::KeyAction action) {
+    switch (action) {
+        case input::KeyAction::TogglePause:
+            running = !running;
+            if (scene_) scene_->lastFrameTime = TimeGetTime();
+            break;
+        case input::KeyAction::ToggleStatistics:
+            if (scene_) scene_->showStatistics = !scene_->showStatistics;
+            break;
+        case input::KeyAction::Close:
+            Close();
+            break;
+        case input::KeyAction::None:
+            break;
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWindow>
+#include <memory>
+#include <string>
+
+#include "app/InputRules.h"
+
+class Scene;
+class QtWindowSurface;
+namespace platform {
+class ProfileStore;
+}
+
+// The one window of full-screen and preview mode: builds the scene while it is created,
+// drives frames from paint requests that never end, and applies the exit rules.
+class SaverWnd : public QWindow {
+  public:
+    explicit SaverWnd(platform::ProfileStore& store);
+    ~SaverWnd() override;
+
+    // Creates the window on `rect`: top-level covering the screen, or a child of
+    // `parent` (preview). Shows "CreateEx Error" and returns false on failure.
+    bool Create(const QRect& rect, QWindow* parent);
+    // Deletes the scene (and with it the GL context), then the window; ends the loop.
+    void DestroyWindow();
+
+    bool FullScreen() const { return modeName == "Saver"; }
+    Scene* GetScene() const { return scene_.get(); }
+
+    int clientWidth = 0;
+    int clientHeight = 0;
+    std::string modeName;
+    bool running = false;
+
+  protected:
+    bool event(QEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    void OnCreate();
+    void OnPaint();
+    void ScheduleFrame();
+    void Apply(input::KeyAction action);
+    void Close();
+
+    platform::ProfileStore& store_;
+    std::unique_ptr<QtWindowSurface> surface_;
+    std::unique_ptr<Scene> scene_;
+    bool framePending_ = false;
+    bool destroyed_ = false;
+};

@@ -1,0 +1,171 @@
+// One frame's simulation: every listed object advanced, the pending particles appended,
+// the ball-pair pass compiled into list 2 as the frame loop does, dead particles swept.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "objects/Ball.h"
+#include "objects/Explosion.h"
+#include "objects/ObjectLists.h"
+#include "objects/Random.h"
+#include "objects/SpinLight.h"
+#include "platform/egl/EglSurface.h"
+#include "resources/ResourceIds.h"
+#include "scene/PairPass.h"
+
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr float kWarmUpSeconds = 8.0f;
+
+EglSurface& Surface() {
+    static EglSurface surface(320, 240);
+    static const bool bound = surface.CreateAndBind();
+    (void)bound;
+    return surface;
+}
+
+PairPassSettings DefaultPass() {
+    PairPassSettings s;
+    s.interact = false;
+    s.gForce = 190;
+    s.lightningDistance = 40;
+    s.lightningDetail = 8;
+    return s;
+}
+
+void LoadCamera() {
+    glViewport(0, 0, 320, 240);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, 320.0 / 240.0, 1, 2000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, -250, 150, 0, 0, 0, 0, 0, 1);
+}
+
+void AppendPending() {
+    for (auto& o : PendingObjects) SceneObjects.push_back(std::move(o));
+    PendingObjects.clear();
+}
+
+void Sweep() {
+    std::erase_if(SceneObjects, [](const std::unique_ptr<SceneObject>& o) { return o->dead; });
+}
+
+// Motion only: what a draw does before it issues GL.
+void AdvanceAll(float dt) {
+    for (size_t i = 0; i < SceneObjects.size(); ++i) {
+        SceneObject& o = *SceneObjects[i];
+        switch (o.kind) {
+            case KindBall:
+                static_cast<Ball&>(o).Advance(dt);
+                break;
+            case KindExplosion:
+                static_cast<Explosion&>(o).Step(dt);
+                break;
+            case KindSpinLight:
+                static_cast<SpinLight&>(o).Step(dt);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void PairPassInList(const PairPassSettings& settings) {
+    glDeleteLists(2, 1);
+    glNewList(2, GL_COMPILE);
+    RunPairPass(settings);
+    glEndList();
+}
+
+void SimulateFrame(float dt, const PairPassSettings& settings) {
+    AdvanceAll(dt);
+    AppendPending();
+    PairPassInList(settings);
+    AdvanceAll(0);  // the second pass: drag again, explosions possible
+    AppendPending();
+    Sweep();
+}
+
+// The scene as Scene::Init builds it at default settings, but with "NoBalls" balls;
+// the large scene leaves out the baked textures, which only cost start-up time.
+void BuildScene(int balls) {
+    Surface();
+    SceneObjects.clear();
+    PendingObjects.clear();
+    SeedRandom(20240601);
+    const bool textured = balls <= 100;
+    for (int i = 0; i < balls; ++i) {
+        auto ball = std::make_unique<Ball>(true, true, true, true, true, true, true, textured);
+        ball->Init(190, 10, 5, 15, 3);
+        SceneObjects.push_back(std::move(ball));
+    }
+    Texture flare;
+    for (int j = 0; j < 3; ++j) {
+        auto light = std::make_unique<SpinLight>();
+        light->size = static_cast<int>(RandomRange(5, 15));
+        if (j == 0) flare.LoadBitmap(res::kFlare);
+        light->texture = flare;
+        const float b = RandomRange(50, 255);
+        const float g = RandomRange(50, 255);
+        const float r = RandomRange(50, 255);
+        light->colour = Vec3::Normalized({r, g, b}) * 255.0f;
+        SceneObjects.push_back(std::move(light));
+    }
+    LoadCamera();
+    const PairPassSettings settings = DefaultPass();
+    for (float t = 0; t < kWarmUpSeconds; t += kDt) SimulateFrame(kDt, settings);
+}
+
+void Counters(benchmark::State& state) {
+    size_t particles = 0;
+    for (auto& o : SceneObjects) particles += o->kind == KindExplosion ? 1 : 0;
+    state.counters["objects"] = static_cast<double>(SceneObjects.size());
+    state.counters["particles"] = static_cast<double>(particles);
+}
+
+void BM_SimulationFrame(benchmark::State& state) {
+    BuildScene(static_cast<int>(state.range(0)));
+    const PairPassSettings settings = DefaultPass();
+    for (auto _ : state) SimulateFrame(kDt, settings);
+    Counters(state);
+}
+BENCHMARK(BM_SimulationFrame)->Arg(8)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The pair pass alone, in its display list.
+void BM_PairPass(benchmark::State& state) {
+    BuildScene(static_cast<int>(state.range(0)));
+    const PairPassSettings settings = DefaultPass();
+    for (auto _ : state) PairPassInList(settings);
+    Counters(state);
+}
+BENCHMARK(BM_PairPass)->Arg(8)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Both drawing passes of the objects as the frame loop issues them, with the pair pass
+// and the replayed list: the simulation plus the cost of issuing the GL.
+void BM_ObjectPasses(benchmark::State& state) {
+    BuildScene(static_cast<int>(state.range(0)));
+    const PairPassSettings settings = DefaultPass();
+    for (auto _ : state) {
+        for (size_t i = 0; i < SceneObjects.size(); ++i) SceneObjects[i]->Draw(kDt);
+        AppendPending();
+        PairPassInList(settings);
+        glCallList(2);
+        for (size_t i = 0; i < SceneObjects.size(); ++i) SceneObjects[i]->Draw(0);
+        AppendPending();
+        glCallList(2);
+        Sweep();
+        glFinish();
+    }
+    Counters(state);
+}
+BENCHMARK(BM_ObjectPasses)->Arg(8)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

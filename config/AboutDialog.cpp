@@ -1,0 +1,33 @@
+#include "config/AboutDialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "config/BitmapImage.h"
+#include "resources/DialogLayout.h"
+#include "resources/ResourceIds.h"
+
+AboutDialog::AboutDialog(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("About .. ."));
+    setFixedSize(layout::UnitsToPixelsX(kWidthUnits), layout::UnitsToPixelsY(kHeightUnits));
+
+    auto* picture = new QLabel(this);
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QImage image = LoadBitmapImage(res::kAboutPicture);
+    if (!image.isNull()) picture->setPixmap(QPixmap::fromImage(image));
+    picture->setGeometry(0, 0, layout::UnitsToPixelsX(kPictureWidthUnits),
+                         layout::UnitsToPixelsY(kPictureHeightUnits));
+    picture_ = picture;
+}
+
+AboutDialog::~AboutDialog() = default;
+
+void AboutDialog::keyPressEvent(QKeyEvent* event) {
+    // No push button to be the default one, so Enter is the dialog's OK itself.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

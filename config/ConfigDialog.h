@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "app/ConfigValues.h"
+#include "config/SkinnedDialog.h"
+#include "platform/ProfileStore.h"
+
+class QComboBox;
+class QLineEdit;
+class ToggleButton;
+
+// The configuration dialog (template 102): every setting in edit fields, bitmap
+// switches, two colour buttons and the full-screen video-mode list.
+class ConfigDialog : public SkinnedDialog {
+    Q_OBJECT
+  public:
+    static constexpr int kTemplateId = 102;
+    static constexpr int kVideoModeList = 1006;
+    static constexpr int kAboutButton = 57664;
+    static constexpr int kOkButton = 1;
+    static constexpr int kCancelButton = 2;
+    static constexpr int kFirstColourButton = 1042;
+    static constexpr int kSecondColourButton = 1041;
+
+    static constexpr const char* kTitle = "Quorvane 2.0";
+    static constexpr const char* kSorryCaption = "Sorry .";
+    static constexpr const char* kNeedTexture = "You must select at least one texture .";
+    static constexpr const char* kNeedBallKind = "You must select at least one type of Ball  .";
+
+    // The chooser gets the dialog and the starting colour; nothing when cancelled.
+    using ColourChooser = std::function<std::optional<QColor>(QWidget*, const QColor&)>;
+
+    // Throws ResourceException when a face of a button whose look never changes
+    // (OK, Cancel, About, the colour buttons) is missing. `store` is where Number is read.
+    explicit ConfigDialog(platform::ProfileStore& store);
+    ~ConfigDialog() override;
+
+    // Replaces the platform's colour chooser (tests).
+    void SetColourChooser(ColourChooser chooser) { colourChooser_ = std::move(chooser); }
+
+    ToggleButton* Button(int id) const;
+    QLineEdit* Edit(int id) const;
+    QComboBox* VideoModeList() const { return videoModeList_; }
+
+    // red + green * 256 + blue * 65536 of the fields truncated toward zero, low 8 bits each.
+    static uint32_t PackColour(const float rgb[3]);
+
+    // Command handlers.
+    void OnSwitch(int id);
+    void OnColour(int id);
+    void OnAbout();
+    void OnVideoModeChanged(int index);
+
+    // The dialog's fields (only these survive the window).
+    ConfigValues values;
+
+  protected:
+    bool OnInitDialog() override;
+    bool DoDataExchange(bool saveAndValidate) override;
+
+  private:
+    void CreateControls();
+    void FillVideoModeList();
+    bool ConfirmFlip(int id);
+
+    platform::ProfileStore& store_;
+    std::map<int, ToggleButton*> buttons_;
+    std::map<int, QLineEdit*> edits_;
+    QComboBox* videoModeList_ = nullptr;
+    ColourChooser colourChooser_;
+};

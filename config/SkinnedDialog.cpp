@@ -1,0 +1,164 @@
+#include "config/SkinnedDialog.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVariant>
+
+#include "platform/Resources.h"
+#include "resources/DialogLayout.h"
+
+namespace {
+constexpr const char* kControlIdProperty = "controlId";
+}
+
+SkinnedDialog::SkinnedDialog(int templateId, QWidget* parent, std::string regionName)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint),
+      regionName_(std::move(regionName)),
+      templateId_(templateId) {}
+
+SkinnedDialog::~SkinnedDialog() = default;
+
+void SkinnedDialog::SetControlId(QWidget* control, int id) {
+    control->setProperty(kControlIdProperty, id);
+}
+
+int SkinnedDialog::ControlId(const QWidget* control) {
+    const QVariant v = control->property(kControlIdProperty);
+    return v.isValid() ? v.toInt() : 0;
+}
+
+QWidget* SkinnedDialog::DialogItem(int id) const {
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (ControlId(w) == id) return w;
+    return nullptr;
+}
+
+QRect SkinnedDialog::MapDialogRect(const QRect& units) const {
+    const int left = layout::UnitsToPixelsX(units.x());
+    const int top = layout::UnitsToPixelsY(units.y());
+    const int right = layout::UnitsToPixelsX(units.x() + units.width());
+    const int bottom = layout::UnitsToPixelsY(units.y() + units.height());
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void SkinnedDialog::Initialise() {
+    if (initialised_) return;
+    initialised_ = true;
+    OnInitDialog();
+}
+
+int SkinnedDialog::DoModal() {
+    Initialise();
+    return exec();
+}
+
+bool SkinnedDialog::UpdateData(bool saveAndValidate) {
+    return DoDataExchange(saveAndValidate);
+}
+
+bool SkinnedDialog::DoDataExchange(bool) {
+    return true;
+}
+
+bool SkinnedDialog::OnInitDialog() {
+    const QRect hundred = MapDialogRect(QRect(0, 0, 100, 100));
+    horizontalScale_ = float(hundred.width()) * 0.006666667f;
+    verticalScale_ = float(hundred.height()) * 0.006134969f;
+
+    if (QWidget* skin = DialogItem(kSkinControlId)) {
+        // Clicks on the picture belong to the dialog: they start a drag.
+        skin->setAttribute(Qt::WA_TransparentForMouseEvents);
+        skin->setGeometry(rect());
+        skin->lower();
+        skin->update();
+    }
+    ApplyOutline();
+    UpdateData(false);
+    return true;
+}
+
+QRegion SkinnedDialog::RegionFromData(const RegionData& data, float horizontal, float vertical) {
+    QRegion region;
+    for (const RegionRect& r : data.Scaled(horizontal, vertical))
+        region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return region;
+}
+
+void SkinnedDialog::ApplyOutline() {
+    // A missing or malformed outline leaves the window rectangular and fully usable.
+    const platform::RawResource raw = platform::GetResources().FindCustom("RGN", regionName_);
+    const std::optional<RegionData> data = RegionData::Parse(raw.data, raw.size);
+    if (!data) return;
+    const QRegion region = RegionFromData(*data, horizontalScale_, verticalScale_);
+    if (region.isEmpty()) return;
+    setMask(region);
+}
+
+void SkinnedDialog::OnOK() {
+    if (!UpdateData(true)) return;
+    accept();
+}
+
+void SkinnedDialog::OnCancel() {
+    reject();
+}
+
+void SkinnedDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                OnOK();
+                return;
+            case Qt::Key_Escape:
+                OnCancel();
+                return;
+            default:
+                break;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void SkinnedDialog::closeEvent(QCloseEvent* event) {
+    // The window manager's close behaves like Escape.
+    if (isVisible()) OnCancel();
+    event->accept();
+}
+
+void SkinnedDialog::MoveToPointer(const QPoint& globalPos) {
+    // No frame: the window's top-left corner is its client origin.
+    move(globalPos - grabPoint_);
+    show();
+}
+
+void SkinnedDialog::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    grabPoint_ = event->position().toPoint();
+    dragging_ = 1;
+    grabMouse();
+    event->accept();
+}
+
+void SkinnedDialog::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) {
+        QDialog::mouseMoveEvent(event);
+        return;
+    }
+    MoveToPointer(event->globalPosition().toPoint());
+}
+
+void SkinnedDialog::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragging_ || event->button() != Qt::LeftButton) {
+        QDialog::mouseReleaseEvent(event);
+        return;
+    }
+    dragging_ = 0;
+    releaseMouse();
+    MoveToPointer(event->globalPosition().toPoint());
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <string>
+
+#include "config/RegionData.h"
+
+class QLabel;
+
+// A frameless dialog whose look is one large bitmap (the template's picture control
+// 1043) and whose outline comes from a region resource of type "RGN". With no caption
+// the user moves it by dragging its body.
+class SkinnedDialog : public QDialog {
+    Q_OBJECT
+  public:
+    static constexpr int kSkinControlId = 1043;
+
+    SkinnedDialog(int templateId, QWidget* parent, std::string regionName);
+    ~SkinnedDialog() override;
+
+    // Initialises once (OnInitDialog), then runs the dialog modally.
+    int DoModal();
+    // OnInitDialog once; later calls do nothing. Lets tests drive a dialog that is not
+    // running modally.
+    void Initialise();
+
+    // Moves values between controls and fields; false when a field failed validation.
+    bool UpdateData(bool saveAndValidate);
+
+    int TemplateId() const { return templateId_; }
+    float HorizontalScale() const { return horizontalScale_; }
+    float VerticalScale() const { return verticalScale_; }
+    bool Dragging() const { return dragging_ != 0; }
+
+    // The outline's rectangles scaled to window pixels; an empty region when none.
+    static QRegion RegionFromData(const RegionData& data, float horizontal, float vertical);
+
+    // The child that carries template id `id`, or null.
+    QWidget* DialogItem(int id) const;
+    static void SetControlId(QWidget* control, int id);
+    static int ControlId(const QWidget* control);
+
+  public slots:
+    virtual void OnOK();
+    virtual void OnCancel();
+
+  protected:
+    // Skin, outline, then the exchange in the showing direction. Derived classes call it
+    // after setting caption and icon and before filling their controls.
+    virtual bool OnInitDialog();
+    // Nothing to exchange here.
+    virtual bool DoDataExchange(bool saveAndValidate);
+    // Dialog units to pixels at the metrics the skin was drawn for.
+    virtual QRect MapDialogRect(const QRect& units) const;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void ApplyOutline();
+    void MoveToPointer(const QPoint& globalPos);
+
+    float horizontalScale_ = 1.0f;
+    float verticalScale_ = 1.0f;
+    std::string regionName_;
+    int dragging_ = 0;
+    QPoint grabPoint_;
+    int templateId_;
+    bool initialised_ = false;
+};

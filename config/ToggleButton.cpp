@@ -1,0 +1,138 @@
+#include "config/ToggleButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "config/BitmapImage.h"
+
+ToggleButton::ToggleButton(QWidget* parent) : QAbstractButton(parent) {
+    // Moves must arrive without a pressed button to notice the pointer coming over us.
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+ToggleButton::~ToggleButton() {
+    releaseMouse();
+}
+
+bool ToggleButton::LoadFace(Face& face, uint16_t id) {
+    const QImage image = LoadBitmapImage(id);
+    if (image.isNull()) return false;
+    face.pixmap = QPixmap::fromImage(image);
+    face.id = id;
+    return !face.pixmap.isNull();
+}
+
+bool ToggleButton::LoadFaces(uint16_t normal, uint16_t pressed, uint16_t hover, uint16_t disabled) {
+    normal_ = pressed_ = hover_ = disabled_ = Face{};
+    bool ok = LoadFace(normal_, normal);
+    if (ok && pressed) ok = LoadFace(pressed_, pressed);
+    if (ok && hover) ok = LoadFace(hover_, hover);
+    if (ok && disabled) ok = LoadFace(disabled_, disabled);
+    update();
+    return ok;
+}
+
+void ToggleButton::SetVisualState(int state) {
+    visualState_ = state;
+    switch (state) {
+        case kPressed:
+        case kHover:
+            setEnabled(true);
+            highlighted_ = true;
+            break;
+        case kDisabled:
+            setEnabled(false);
+            break;
+        default:
+            setEnabled(true);
+            highlighted_ = false;
+            visualState_ = kNormal;
+            break;
+    }
+    update();
+}
+
+void ToggleButton::BeginHover() {
+    hovering_ = 1;
+    visualState_ = kHover;
+    grabMouse();
+    repaint();
+}
+
+void ToggleButton::EndHover() {
+    visualState_ = kNormal;
+    hovering_ = 0;
+    repaint();
+    releaseMouse();
+}
+
+void ToggleButton::mouseMoveEvent(QMouseEvent* event) {
+    QAbstractButton::mouseMoveEvent(event);
+    const bool holdsGrab = hovering_ && QWidget::mouseGrabber() == this;
+    if (!holdsGrab && visualState_ == kNormal)
+        BeginHover();
+    else if (visualState_ == kHover && !rect().contains(event->position().toPoint()))
+        EndHover();
+}
+
+void ToggleButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) SetVisualState(kPressed);
+    QAbstractButton::mousePressEvent(event);
+}
+
+void ToggleButton::mouseReleaseEvent(QMouseEvent* event) {
+    // The click reaches the dialog first; its handler may load new faces, and the
+    // normal face shown below is then already the new one.
+    QAbstractButton::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    SetVisualState(kNormal);
+    hovering_ = 0;
+    repaint();
+    releaseMouse();
+}
+
+const ToggleButton::Face& ToggleButton::FaceFor(int state) const {
+    switch (state) {
+        case kPressed:
+            return pressed_;
+        case kHover:
+            return hover_;
+        case kDisabled:
+            return disabled_;
+        default:
+            return normal_;
+    }
+}
+
+uint16_t ToggleButton::FaceId(int state) const {
+    return FaceFor(state).id;
+}
+
+int ToggleButton::LoadedFaceCount() const {
+    int n = 0;
+    for (const Face* f : {&normal_, &pressed_, &hover_, &disabled_})
+        if (!f->pixmap.isNull()) ++n;
+    return n;
+}
+
+void ToggleButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const Face& face = FaceFor(visualState_);
+    // Natural size from the top-left; a face of another size is cut or leaves the rest
+    // of the button showing whatever lies beneath.
+    if (!face.pixmap.isNull()) painter.drawPixmap(0, 0, face.pixmap);
+
+    const QString caption = text();
+    if (caption.isEmpty()) return;
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine;
+    if (visualState_ == kDisabled) {
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawText(rect().translated(1, 1), flags, caption);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawText(rect(), flags, caption);
+    } else {
+        painter.setPen(Qt::black);
+        painter.drawText(rect(), flags, caption);
+    }
+}

@@ -1,0 +1,158 @@
+#include "render/GlyphBlock.h"
+
+#include <GL/gl.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+#include <vector>
+
+FontFile MatchFont(const std::string& family) {
+    FontFile result;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return result;
+    // Built field by field: FcNameParse would read '-' and ':' in a family name as syntax.
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult status = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &status);
+    if (match) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+            result.path = reinterpret_cast<const char*>(file);
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+                result.index = index;
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return result;
+}
+
+uint32_t Cp1252ToUnicode(uint8_t code) {
+    static constexpr uint16_t kHigh[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    if (code >= 0x80 && code < 0xA0) return kHigh[code - 0x80];
+    return code;
+}
+
+namespace {
+
+struct Library {
+    FT_Library ft = nullptr;
+    FT_Face face = nullptr;
+    ~Library() {
+        if (face) FT_Done_Face(face);
+        if (ft) FT_Done_FreeType(ft);
+    }
+};
+
+// One list that moves the raster position and draws nothing.
+void AdvanceOnly(int list, int advance) {
+    glNewList(list, GL_COMPILE);
+    glBitmap(0, 0, 0, 0, static_cast<GLfloat>(advance), 0, nullptr);
+    glEndList();
+}
+
+}  // namespace
+
+bool BuildGlyphBlock(const FontFile& font, int cellHeight, int first, int count, int listBase,
+                     GlyphMetrics* metrics) {
+    if (font.path.empty()) return false;
+    Library lib;
+    if (FT_Init_FreeType(&lib.ft) != 0) return false;
+    if (FT_New_Face(lib.ft, font.path.c_str(), font.index, &lib.face) != 0) {
+        lib.face = nullptr;
+        return false;
+    }
+    FT_Face face = lib.face;
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return false;
+
+    // Windows sizes a positive height by the OS/2 "win" ascent and descent; other fonts
+    // fall back to the horizontal header's.
+    double ascentUnits = face->ascender;
+    double descentUnits = -face->descender;
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+        ascentUnits = os2->usWinAscent;
+        descentUnits = os2->usWinDescent;
+    }
+    if (ascentUnits + descentUnits <= 0) {
+        ascentUnits = face->units_per_EM;
+        descentUnits = 0;
+    }
+    const int cell = cellHeight > 0 ? cellHeight : 1;
+    const double emPixels = cell * face->units_per_EM / (ascentUnits + descentUnits);
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(emPixels * 64.0)), 72, 72) !=
+        0)
+        return false;
+
+    const FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO;
+    int spaceAdvance = 0;
+    if (FT_Load_Char(face, ' ', flags) == 0)
+        spaceAdvance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    if (metrics) {
+        const double scale = emPixels / face->units_per_EM;
+        metrics->ascent = static_cast<int>(std::lround(ascentUnits * scale));
+        metrics->descent = static_cast<int>(std::lround(descentUnits * scale));
+        metrics->advance = spaceAdvance;
+    }
+
+    // glBitmap copies its rows into the list under the unpack state of the moment.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+
+    std::vector<uint8_t> bits;
+    for (int k = 0; k < count; ++k) {
+        const int list = listBase + k;
+        const uint32_t codePoint = Cp1252ToUnicode(static_cast<uint8_t>(first + k));
+        const FT_UInt glyph = codePoint ? FT_Get_Char_Index(face, codePoint) : 0;
+        if (glyph == 0 || FT_Load_Glyph(face, glyph, flags) != 0) {
+            AdvanceOnly(list, spaceAdvance);
+            continue;
+        }
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        const int advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        const int w = static_cast<int>(bitmap.width);
+        const int h = static_cast<int>(bitmap.rows);
+        if (w == 0 || h == 0 || !bitmap.buffer) {
+            AdvanceOnly(list, advance);
+            continue;
+        }
+        // GL wants the bottom row first, one bit per pixel, most significant bit leftmost.
+        const int rowBytes = (w + 7) / 8;
+        bits.assign(static_cast<size_t>(rowBytes) * h, 0);
+        for (int r = 0; r < h; ++r) {
+            const uint8_t* in = bitmap.buffer + static_cast<ptrdiff_t>(r) * bitmap.pitch;
+            uint8_t* out = &bits[static_cast<size_t>(h - 1 - r) * rowBytes];
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+                for (int b = 0; b < rowBytes; ++b) out[b] = in[b];
+                // Bits past the width are not ours to draw.
+                if (w % 8) out[rowBytes - 1] &= static_cast<uint8_t>(0xFF00 >> (w % 8));
+            } else {
+                for (int x = 0; x < w; ++x)
+                    if (in[x] >= 128) out[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        glNewList(list, GL_COMPILE);
+        glBitmap(w, h, static_cast<GLfloat>(-slot->bitmap_left),
+                 static_cast<GLfloat>(h - slot->bitmap_top), static_cast<GLfloat>(advance), 0,
+                 bits.data());
+        glEndList();
+    }
+    glPopClientAttrib();
+    return true;
+}

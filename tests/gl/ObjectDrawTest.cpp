@@ -1,0 +1,260 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "objects/Ball.h"
+#include "objects/Explosion.h"
+#include "objects/ObjectLists.h"
+#include "objects/Random.h"
+#include "objects/SpinLight.h"
+#include "platform/egl/EglSurface.h"
+#include "resources/ResourceIds.h"
+#include "tests/gl/Feedback.h"
+#include "tests/support/FakeResources.h"
+
+namespace {
+
+class ObjectDraw : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        surface = new EglSurface(400, 400);
+        ASSERT_TRUE(surface->CreateAndBind());
+    }
+    static void TearDownTestSuite() {
+        delete surface;
+        surface = nullptr;
+    }
+    void SetUp() override {
+        SceneObjects.clear();
+        PendingObjects.clear();
+        SeedRandom(2024);
+        resources.AddBitmap(res::kLuxo, 64, 64, 250, 200, 20);
+        resources.AddBitmap(res::kSpark, 64, 64, 255, 255, 255);
+        resources.AddBitmap(res::kGlow, 64, 64, 128, 128, 128);
+        resources.AddBitmap(res::kFlare, 128, 128, 255, 255, 255);
+        // Tilted so that both the upright billboards and the floor squares have area.
+        LoadTestView(-60);
+    }
+    void TearDown() override {
+        SceneObjects.clear();
+        PendingObjects.clear();
+    }
+
+    static EglSurface* surface;
+    FakeResources resources;
+};
+
+EglSurface* ObjectDraw::surface = nullptr;
+
+int Byte(float feedbackColour) {
+    return static_cast<int>(std::lround(feedbackColour * 255));
+}
+
+std::unique_ptr<Explosion> StillParticle(Vec3 position, float brightness) {
+    auto p = std::make_unique<Explosion>();
+    p->position = position;
+    p->velocity = {0, 0, 0};
+    p->acceleration = {0, 0, 0};
+    p->colour = {brightness, brightness, brightness};
+    return p;
+}
+
+TEST_F(ObjectDraw, ParticleFadesAndDiesWithoutADraw) {
+    auto p = StillParticle({0, 0, 50}, 100);
+    FeedbackResult out = CaptureFeedback([&] { p->Draw(1); });
+    ASSERT_EQ(out.polygons.size(), 1u);
+    EXPECT_EQ(Byte(out.polygons[0][0].g), 50);
+    EXPECT_FALSE(p->dead);
+
+    out = CaptureFeedback([&] { p->Draw(1); });
+    EXPECT_TRUE(out.polygons.empty());
+    EXPECT_TRUE(p->dead);
+}
+
+TEST_F(ObjectDraw, FlashGlowsOnTheFloorOnlyInTheMovingPass) {
+    auto p = StillParticle({0, 0, 10}, 200);
+    p->size = 6;
+    p->hasGlow = true;
+    p->glowTexture.name = 5;
+
+    FeedbackResult out = CaptureFeedback([&] { p->Draw(0.001f); });
+    ASSERT_EQ(out.polygons.size(), 2u);
+    // (1 + 0.1 x height) x size = 12.
+    EXPECT_NEAR(HalfWidth(out.polygons[1]), 12, 1e-2);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 5);
+
+    out = CaptureFeedback([&] { p->Draw(0); });
+    EXPECT_EQ(out.polygons.size(), 1u);
+}
+
+TEST_F(ObjectDraw, ParticleTwinklesInEveryDraw) {
+    auto p = StillParticle({0, 0, 50}, 200);
+    p->size = 6;
+    std::vector<float> widths;
+    for (int i = 0; i < 4; ++i) {
+        FeedbackResult out = CaptureFeedback([&] { p->Draw(0); });
+        ASSERT_EQ(out.polygons.size(), 1u);
+        widths.push_back(HalfWidth(out.polygons[0]));
+    }
+    EXPECT_FALSE(widths[0] == widths[1] && widths[1] == widths[2] && widths[2] == widths[3]);
+    p->twinkle = false;
+    FeedbackResult out = CaptureFeedback([&] { p->Draw(0); });
+    EXPECT_NEAR(HalfWidth(out.polygons[0]), 6, 1e-2);
+}
+
+SpinLight& PlaceLight(std::unique_ptr<SpinLight>& light, Vec3 colour) {
+    light = std::make_unique<SpinLight>();
+    light->size = 10;
+    light->colour = colour;
+    light->periods = {10, 10, 10};
+    light->texture.name = 3;
+    return *light;
+}
+
+TEST_F(ObjectDraw, LightCrossIsBrightAtTheCentreAndLimited) {
+    std::unique_ptr<SpinLight> light;
+    PlaceLight(light, {245, 48, 48});
+    const FeedbackResult out = CaptureFeedback([&] { light->Draw(0); });
+    // Flare plus ten trail copies, no floor glow with dt 0.
+    ASSERT_EQ(out.polygons.size(), 11u);
+    ASSERT_EQ(out.lines.size(), 4u);
+    EXPECT_NEAR(HalfWidth(out.polygons[0]), 10, 1e-2);
+    EXPECT_NEAR(HalfWidth(out.polygons[1]), 10, 1e-2);
+    EXPECT_NEAR(HalfWidth(out.polygons[6]), 5, 1e-2);
+    EXPECT_EQ(Byte(out.polygons[0][0].r), 245);
+    EXPECT_EQ(Byte(out.polygons[3][0].r), static_cast<int>(245 * 0.8f));
+    for (const auto& line : out.lines) {
+        int bright = 0;
+        for (const FeedbackVertex& v : line) {
+            if (Byte(v.r) == 0) {
+                EXPECT_EQ(Byte(v.g), 0);
+                continue;
+            }
+            ++bright;
+            EXPECT_EQ(Byte(v.r), 255);
+            EXPECT_EQ(Byte(v.g), 57);
+            EXPECT_EQ(Byte(v.b), 57);
+            EXPECT_EQ(Byte(v.a), 255);
+        }
+        EXPECT_EQ(bright, 1);
+    }
+}
+
+TEST_F(ObjectDraw, LightGlowWidensAndDimsWithHeight) {
+    std::unique_ptr<SpinLight> light;
+    PlaceLight(light, {202, 102, 42});
+    // sin (10 t / 10) = -0.2 puts the light at 10 + 50 x 0.8 = 50.
+    const float t = static_cast<float>(M_PI + std::asin(0.2));
+    const FeedbackResult out = CaptureFeedback([&] { light->Draw(t); });
+    ASSERT_NEAR(light->position.z, 50, 1e-3);
+    ASSERT_EQ(out.polygons.size(), 12u);
+    const auto& glow = out.polygons.back();
+    EXPECT_NEAR(HalfWidth(glow), 60, 1e-2);
+    EXPECT_EQ(Byte(glow[0].r), 151);
+    EXPECT_EQ(Byte(glow[0].g), 76);
+    EXPECT_EQ(Byte(glow[0].b), 31);
+
+    const Vec3 before = light->position;
+    const FeedbackResult still = CaptureFeedback([&] { light->Draw(0); });
+    EXPECT_EQ(still.polygons.size(), 11u);
+    EXPECT_EQ(light->position.x, before.x);
+    EXPECT_EQ(light->position.z, before.z);
+}
+
+std::unique_ptr<Ball> HighBall(bool luxo, bool solid, bool wire, bool textured) {
+    auto ball = std::make_unique<Ball>(luxo, false, false, false, false, solid, wire, textured);
+    ball->Init(190, 6, 5, 15, 3);
+    ball->position = {0, 0, 120};
+    ball->velocity = {0, 0, 0};
+    ball->acceleration = {0, 0, 0};
+    return ball;
+}
+
+TEST_F(ObjectDraw, WireOnlyBallsAreLineSpheres) {
+    for (int i = 0; i < 20; ++i) {
+        auto ball = HighBall(true, false, true, false);
+        ASSERT_FALSE(ball->solid);
+        ASSERT_FALSE(ball->textured);
+        const FeedbackResult out = CaptureFeedback([&] { ball->Draw(0); });
+        ASSERT_FALSE(out.lines.empty());
+        ASSERT_TRUE(out.polygons.empty());
+        ASSERT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    }
+    auto solid = HighBall(false, true, false, false);
+    const FeedbackResult out = CaptureFeedback([&] { solid->Draw(0); });
+    EXPECT_TRUE(out.lines.empty());
+    EXPECT_FALSE(out.polygons.empty());
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    GLfloat diffuse[4] = {};
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    EXPECT_NEAR(diffuse[0], solid->colour.x, 1e-5);
+    EXPECT_NEAR(diffuse[2], solid->colour.z, 1e-5);
+}
+
+TEST_F(ObjectDraw, LuxoOnlyTexturedBallsShowBitmap177) {
+    const platform::BitmapResource* luxo = resources.FindBitmap(res::kLuxo);
+    int textured = 0;
+    for (int i = 0; i < 30; ++i) {
+        auto ball = HighBall(true, true, true, true);
+        EXPECT_EQ(ball->texture.source, luxo->data);
+        EXPECT_NE(ball->texture.name, 0u);
+        EXPECT_NE(ball->sparkTexture.name, 0u);
+        EXPECT_NE(ball->glowTexture.name, 0u);
+        for (int round = 0; round < 5; ++round) {
+            ball->Init(190, 6, 5, 15, 3);
+            ball->position = {0, 0, 120};
+            if (!ball->textured) continue;
+            ++textured;
+            EXPECT_NEAR(ball->colour.x, 0.627f, 1e-3);
+            EXPECT_NEAR(ball->colour.y, 0.596f, 1e-3);
+            EXPECT_NEAR(ball->colour.z, 0.502f, 1e-3);
+            ball->Draw(0);
+            GLint bound = 0, wrap = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+            EXPECT_EQ(static_cast<GLuint>(bound), ball->texture.name);
+            EXPECT_EQ(wrap, GL_REPEAT);
+            EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+            GLfloat diffuse[4] = {};
+            glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+            EXPECT_EQ(diffuse[1], 1.0f);
+        }
+    }
+    EXPECT_GT(textured, 20);
+}
+
+// Column-major 4 x 4 product, as GL multiplies.
+std::vector<double> Multiply(const double* a, const double* b) {
+    std::vector<double> m(16, 0.0);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k) m[c * 4 + r] += a[k * 4 + r] * b[c * 4 + k];
+    return m;
+}
+
+TEST_F(ObjectDraw, SpinAccumulatesInTheBallsOwnFrame) {
+    auto ball = HighBall(false, true, false, false);
+    ball->spinAngle = 0;
+    ball->Draw(0);
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i) ASSERT_NEAR(ball->orientation[i], identity[i], 1e-9);
+
+    ball->spinAxis = {0, 0, 1};
+    ball->spinRate = 90;
+    ball->Draw(0.5f);
+    ball->Draw(0.5f);
+    ball->spinAxis = {1, 0, 0};
+    ball->Draw(1);
+    // Turn about z by 90, then about the ball's own (turned) x by 90.
+    const double rz[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double rx[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
+    const std::vector<double> expected = Multiply(rz, rx);
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(ball->orientation[i], expected[i], 1e-5) << i;
+}
+
+}  // namespace

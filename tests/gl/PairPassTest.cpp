@@ -1,0 +1,259 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "objects/Ball.h"
+#include "objects/Explosion.h"
+#include "objects/ObjectLists.h"
+#include "objects/Random.h"
+#include "platform/egl/EglSurface.h"
+#include "scene/PairPass.h"
+#include "tests/gl/Feedback.h"
+#include "tests/support/FakeResources.h"
+
+namespace {
+
+constexpr float kGravity = 190;
+
+class PairPass : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        surface = new EglSurface(400, 400);
+        ASSERT_TRUE(surface->CreateAndBind());
+    }
+    static void TearDownTestSuite() {
+        delete surface;
+        surface = nullptr;
+    }
+    void SetUp() override {
+        SceneObjects.clear();
+        PendingObjects.clear();
+        SeedRandom(321);
+        LoadTestView(0);
+        settings.interact = false;
+        settings.gForce = 190;
+        settings.lightningDistance = 40;
+        settings.lightningDetail = 8;
+    }
+    void TearDown() override {
+        SceneObjects.clear();
+        PendingObjects.clear();
+    }
+
+    Ball& AddBall(Vec3 position, float radius, Vec3 velocity = {0, 0, 0}) {
+        auto ball = std::make_unique<Ball>(false, false, false, false, false, true, false, false);
+        ball->Init(kGravity, 10, 5, 15, 3);
+        ball->position = position;
+        ball->radius = radius;
+        ball->velocity = velocity;
+        Ball& ref = *ball;
+        SceneObjects.push_back(std::move(ball));
+        return ref;
+    }
+
+    // As the frame loop does it: compiled into list 2, then replayed.
+    FeedbackResult RunInList() {
+        glNewList(2, GL_COMPILE);
+        RunPairPass(settings);
+        glEndList();
+        return CaptureFeedback([] { glCallList(2); });
+    }
+
+    static EglSurface* surface;
+    FakeResources resources;
+    PairPassSettings settings;
+};
+
+EglSurface* PairPass::surface = nullptr;
+
+// Scene point to window point on the test view.
+Vec3 Window(const Vec3& p) {
+    return {p.x + 200, p.y + 200, 0};
+}
+
+void ExpectAt(const FeedbackVertex& v, const Vec3& scenePoint) {
+    const Vec3 w = Window(scenePoint);
+    EXPECT_NEAR(v.x, w.x, 1e-2);
+    EXPECT_NEAR(v.y, w.y, 1e-2);
+}
+
+bool Same(const FeedbackVertex& a, const FeedbackVertex& b) {
+    return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f &&
+           std::fabs(a.z - b.z) < 1e-3f;
+}
+
+void ExpectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST_F(PairPass, TwoFlickeringBoltsJoinTheSurfaces) {
+    Ball& a = AddBall({-30, 0, 0}, 10);
+    Ball& b = AddBall({20, 0, 0}, 10);  // gap 30: N = 10, 8 interior points
+    const FeedbackResult out = RunInList();
+    ASSERT_EQ(out.lines.size(), 36u);
+
+    const Vec3 s{-20, 0, 0}, e{10, 0, 0};
+    for (int bolt = 0; bolt < 2; ++bolt) {
+        SCOPED_TRACE(bolt);
+        for (int seg = 0; seg < 9; ++seg) {
+            const auto& outer = out.lines[bolt * 18 + seg * 2];
+            const auto& inner = out.lines[bolt * 18 + seg * 2 + 1];
+            // Each segment twice: a translucent pale-blue glow, then a white core.
+            EXPECT_TRUE(Same(outer[0], inner[0]) && Same(outer[1], inner[1]));
+            EXPECT_NEAR(outer[0].a, 0.5f, 1e-3);
+            EXPECT_GE(outer[0].r, 0.5f - 1e-3f);
+            EXPECT_LE(outer[0].r, 0.7f + 1e-3f);
+            EXPECT_GE(outer[0].b, 0.9f - 1e-3f);
+            EXPECT_FLOAT_EQ(inner[0].r, 1);
+            EXPECT_FLOAT_EQ(inner[0].a, 1);
+            if (seg > 0) EXPECT_TRUE(Same(out.lines[bolt * 18 + seg * 2 - 1][1], outer[0]));
+        }
+        ExpectAt(out.lines[bolt * 18][0], s);
+        ExpectAt(out.lines[bolt * 18 + 17][1], e);
+    }
+    // The noise bends the bolts, and each bolt samples it at its own offset.
+    bool bent = false, differ = false;
+    for (int seg = 1; seg < 9; ++seg) {
+        const auto& p = out.lines[seg * 2][0];
+        bent = bent || std::fabs(p.y - 200) > 0.5f;
+        differ = differ || !Same(p, out.lines[18 + seg * 2][0]);
+    }
+    EXPECT_TRUE(bent);
+    EXPECT_TRUE(differ);
+
+    // Pulled together by 6 g / (gap + 1) on top of gravity.
+    const float k = 6 * kGravity / 31;
+    ExpectVec(a.acceleration, {k, 0, -kGravity});
+    ExpectVec(b.acceleration, {-k, 0, -kGravity});
+}
+
+TEST_F(PairPass, OutOfRangePairsDrawNothingAndFallBackToGravity) {
+    struct Case {
+        float gap;
+        int lightningDistance;
+    };
+    for (const Case& c : {Case{40, 40}, Case{30, 0}, Case{120, 40}}) {
+        SCOPED_TRACE(testing::Message() << "gap " << c.gap << " LightnDi " << c.lightningDistance);
+        SceneObjects.clear();
+        settings.lightningDistance = c.lightningDistance;
+        Ball& a = AddBall({0, 0, 0}, 10);
+        Ball& b = AddBall({20 + c.gap, 0, 0}, 10);
+        a.acceleration = {1, 2, 3};
+        b.acceleration = {4, 5, 6};
+        const FeedbackResult out = RunInList();
+        EXPECT_TRUE(out.lines.empty());
+        ExpectVec(a.acceleration, {0, 0, -kGravity});
+        ExpectVec(b.acceleration, {0, 0, -kGravity});
+    }
+}
+
+TEST_F(PairPass, ShortStepsOrAHighDetailGiveStraightBolts) {
+    struct Case {
+        float gap;
+        int detail;
+    };
+    // Gap 2 at detail 10 is N = 2; 11 and above would step by zero or backwards.
+    for (const Case& c : {Case{2, 10}, Case{5, 11}, Case{30, 11}, Case{30, 25}}) {
+        SCOPED_TRACE(testing::Message() << "gap " << c.gap << " LightnDa " << c.detail);
+        SceneObjects.clear();
+        settings.lightningDetail = c.detail;
+        AddBall({0, 0, 0}, 10);
+        AddBall({20 + c.gap, 0, 0}, 10);
+        const FeedbackResult out = RunInList();
+        ASSERT_EQ(out.lines.size(), 4u);
+        for (const auto& line : out.lines) {
+            ExpectAt(line[0], {10, 0, 0});
+            ExpectAt(line[1], {10 + c.gap, 0, 0});
+        }
+    }
+}
+
+TEST_F(PairPass, EveryBallInRangeIsPulledTowardEveryOther) {
+    Ball& a = AddBall({-30, 0, 0}, 10);
+    Ball& b = AddBall({20, 0, 0}, 10);
+    Ball& c = AddBall({-5, 40, 0}, 10);
+    const Vec3 pa = a.position, pb = b.position, pc = c.position;
+    RunInList();
+    auto pull = [](const Vec3& from, const Vec3& to) {
+        const float gap = Vec3::Length(to - from) - 20;
+        return Vec3::Normalized(to - from) * (6 * kGravity / (gap + 1));
+    };
+    const Vec3 g{0, 0, -kGravity};
+    ExpectVec(a.acceleration, g + pull(pa, pb) + pull(pa, pc));
+    ExpectVec(b.acceleration, g + pull(pb, pa) + pull(pb, pc));
+    ExpectVec(c.acceleration, g + pull(pc, pa) + pull(pc, pb));
+}
+
+TEST_F(PairPass, PullGrowsWhileInRangeAndResetsOutside) {
+    Ball& a = AddBall({-30, 0, 0}, 10);
+    Ball& b = AddBall({20, 0, 0}, 10);
+    RunInList();
+    RunInList();
+    const float k = 6 * kGravity / 31;
+    ExpectVec(a.acceleration, {2 * k, 0, -kGravity});
+    ExpectVec(b.acceleration, {-2 * k, 0, -kGravity});
+    b.position = {100, 0, 0};
+    RunInList();
+    ExpectVec(a.acceleration, {0, 0, -kGravity});
+    ExpectVec(b.acceleration, {0, 0, -kGravity});
+}
+
+TEST_F(PairPass, TouchingBallsBounceWithoutBolts) {
+    Ball& a = AddBall({0, 0, 50}, 10, {100, 0, 0});
+    Ball& b = AddBall({15, 0, 50}, 10, {-100, 0, 0});
+    Ball& c = AddBall({-60, -60, 50}, 8, {0, 10, 0});
+    Ball& d = AddBall({-60, -60, 50}, 9, {10, 0, 0});
+    const FeedbackResult out = RunInList();
+    EXPECT_TRUE(out.lines.empty());
+    ExpectVec(a.velocity, {-101, 0, 0});
+    ExpectVec(b.velocity, {101, 0, 0});
+    ExpectVec(a.position, {-5, 0, 50});
+    ExpectVec(b.position, {15, 0, 50});
+    // Same centre: both reborn above the box.
+    for (const Ball* reborn : {&c, &d}) {
+        EXPECT_GE(reborn->position.z, 100);
+        EXPECT_LE(reborn->position.z, 150);
+    }
+}
+
+TEST_F(PairPass, ParticlesArePushedOutOnlyWhenInteracting) {
+    for (bool interact : {false, true}) {
+        SCOPED_TRACE(interact);
+        SceneObjects.clear();
+        settings.interact = interact;
+        AddBall({0, 0, 50}, 10);
+        auto particle = std::make_unique<Explosion>();
+        particle->position = {3, 4, 50};
+        particle->velocity = {7, 0, 0};
+        Explosion& p = *particle;
+        SceneObjects.push_back(std::move(particle));
+        RunInList();
+        ExpectVec(p.position, interact ? Vec3{6, 8, 50} : Vec3{3, 4, 50});
+        ExpectVec(p.velocity, {7, 0, 0});
+    }
+}
+
+TEST_F(PairPass, LeavesThinLinesAndSmallPoints) {
+    AddBall({-30, 0, 0}, 10);
+    AddBall({20, 0, 0}, 10);
+    RunPairPass(settings);  // executed, not compiled, so the state can be read back
+    GLfloat width = 0, point = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    glGetFloatv(GL_POINT_SIZE, &point);
+    EXPECT_EQ(width, 1.0f);
+    EXPECT_EQ(point, 1.0f);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    GLint src = 0, dst = 0;
+    glGetIntegerv(GL_BLEND_SRC, &src);
+    glGetIntegerv(GL_BLEND_DST, &dst);
+    EXPECT_EQ(src, GL_SRC_ALPHA);
+    EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace

@@ -1,0 +1,489 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "app/Settings.h"
+#include "config/AboutDialog.h"
+#include "config/ConfigDialog.h"
+#include "config/DataExchange.h"
+#include "config/ResourceException.h"
+#include "config/ToggleButton.h"
+#include "tests/support/FakeDisplayModes.h"
+#include "tests/support/MemoryProfileStore.h"
+#include "tests/support/RecordingAlerts.h"
+#include "tests/ui/FakeDialogResources.h"
+
+namespace {
+
+struct SwitchRow {
+    int id;
+    bool ConfigValues::*field;
+    int onNormal;
+    int offNormal;
+    const char* name;
+};
+
+const SwitchRow kSwitchRows[] = {
+    {1025, &ConfigValues::solid, 243, 250, "Solid"},
+    {1026, &ConfigValues::wireframe, 251, 254, "Wireframe"},
+    {1027, &ConfigValues::texture, 248, 247, "Texture"},
+    {1028, &ConfigValues::luxo, 239, 241, "Luxo Jr."},
+    {1046, &ConfigValues::wood, 207, 210, "Wood"},
+    {1045, &ConfigValues::marble, 222, 218, "Marble"},
+    {1032, &ConfigValues::checker2, 224, 220, "Checker 2"},
+    {1031, &ConfigValues::checker1, 253, 229, "Checker 1"},
+    {1008, &ConfigValues::showFps, 268, 263, "Show Fps"},
+    {1044, &ConfigValues::verboseStartup, 265, 267, "Verbose Startup"},
+    {1060, &ConfigValues::interaction, 269, 271, "Particle Ball Interaction"},
+};
+
+const SwitchRow& Row(int id) {
+    for (const SwitchRow& r : kSwitchRows)
+        if (r.id == id) return r;
+    qFatal("no switch %d", id);
+}
+
+}  // namespace
+
+class ConfigDialogTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeDialogResources> res;
+    std::unique_ptr<RecordingAlerts> alerts;
+    std::unique_ptr<FakeDisplayModes> modes;
+    std::unique_ptr<MemoryProfileStore> store;
+
+    // Built and initialised as the application runs it, without the modal loop.
+    std::unique_ptr<ConfigDialog> Open() {
+        auto dlg = std::make_unique<ConfigDialog>(*store);
+        dlg->values = Settings::LoadForDialog(*store);
+        dlg->Initialise();
+        return dlg;
+    }
+    static QString Text(ConfigDialog& dlg, int id) { return dlg.Edit(id)->text(); }
+    static void Type(ConfigDialog& dlg, int id, const QString& text) {
+        dlg.Edit(id)->setText(text);
+    }
+    static void Click(ConfigDialog& dlg, int id) {
+        QTest::mouseClick(dlg.Button(id), Qt::LeftButton);
+    }
+
+  private slots:
+    void init() {
+        res = std::make_unique<FakeDialogResources>();
+        alerts = std::make_unique<RecordingAlerts>();
+        modes = std::make_unique<FakeDisplayModes>();
+        modes->modes = {{640, 480, 16, 60, 0}, {800, 600, 32, 0, 0}, {1024, 768, 32, 75, 0}};
+        platform::SetDisplayModes(modes.get());
+        store = std::make_unique<MemoryProfileStore>();
+    }
+    void cleanup() {
+        platform::SetDisplayModes(nullptr);
+        store.reset();
+        modes.reset();
+        alerts.reset();
+        res.reset();
+    }
+
+    void showsDefaultsWithNothingStored() {
+        auto dlg = Open();
+        const std::pair<int, const char*> fields[] = {
+            {1009, "8"},  {1012, "10"}, {1019, "5"}, {1021, "15"},   {1033, "3"},   {1010, "3"},
+            {1011, "19"}, {1014, "40"}, {1015, "8"}, {1035, "1500"}, {1039, "1.5"}, {1017, "5"},
+        };
+        for (auto [id, text] : fields) QCOMPARE(Text(*dlg, id), QString(text));
+        for (const SwitchRow& r : kSwitchRows) {
+            const bool on = r.id != 1008 && r.id != 1060;
+            QCOMPARE(dlg->values.*r.field, on);
+            QCOMPARE(dlg->Button(r.id)->FaceId(0), on ? r.onNormal : r.offNormal);
+            QCOMPARE(dlg->Button(r.id)->toolTip(), QString("%1 %2").arg(r.name, on ? "ON" : "OFF"));
+        }
+        QCOMPARE(dlg->VideoModeList()->count(), 3);
+        QCOMPARE(dlg->VideoModeList()->currentIndex(), -1);
+        QCOMPARE(dlg->values.videoModeIndex, -1);
+        QCOMPARE(dlg->windowTitle(), QString("Quorvane 2.0"));
+        QVERIFY(!dlg->windowIcon().isNull());
+        QCOMPARE(dlg->size(), QSize(642, 481));
+        QCOMPARE(dlg->Button(1)->FaceId(0), 216);
+        QCOMPARE(dlg->Button(2)->FaceId(0), 203);
+        QCOMPARE(dlg->Button(57664)->FaceId(0), 213);
+        QCOMPARE(dlg->Button(1042)->FaceId(2), 236);
+        QCOMPARE(dlg->Button(1041)->FaceId(1), 233);
+        QCOMPARE(dlg->Button(1)->toolTip(), QString("Exit and save Configuration .."));
+        QCOMPARE(dlg->Button(2)->toolTip(), QString("Abort configuration .."));
+        QCOMPARE(dlg->Button(57664)->toolTip(), QString("Show info about Quorvane .."));
+        QCOMPARE(dlg->VideoModeList()->toolTip(), QString("Select videomode .."));
+        QCOMPARE(dlg->Edit(1011)->toolTip(), QString("G-Force on particles and balls."));
+        QCOMPARE(dlg->Edit(1017)->toolTip(), QString("Time to show title."));
+        QCOMPARE(dlg->focusWidget(), dlg->VideoModeList());
+        QVERIFY(alerts->alerts.empty());
+    }
+
+    void showsStoredValuesTheWayThePlatformFormatsThem() {
+        store->values["Configuration/PhyGForce"] = "-1";
+        store->values["Configuration/BaRadMin"] = "2.123456789";
+        store->values["Configuration/NoBalls"] = "-1";
+        store->values["Configuration/BgDetail"] = "nonsense";
+        auto dlg = Open();
+        QCOMPARE(Text(*dlg, 1011), QString("4.29497e+09"));
+        QCOMPARE(Text(*dlg, 1019), QString("2.12346"));
+        QCOMPARE(Text(*dlg, 1009), QString("4294967295"));
+        QCOMPARE(Text(*dlg, 1039), QString("0"));
+    }
+
+    void lastSwitchOfAGroupIsRefused_data() {
+        QTest::addColumn<QList<int>>("group");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("textures") << QList<int>{1028, 1046, 1045, 1032, 1031}
+                                  << "You must select at least one texture .";
+        QTest::newRow("ball kinds")
+            << QList<int>{1025, 1026, 1027} << "You must select at least one type of Ball  .";
+    }
+    void lastSwitchOfAGroupIsRefused() {
+        QFETCH(QList<int>, group);
+        QFETCH(QString, message);
+        auto dlg = Open();
+        for (int i = 0; i + 1 < group.size(); ++i) {
+            Click(*dlg, group[i]);
+            const SwitchRow& r = Row(group[i]);
+            QCOMPARE(dlg->values.*r.field, false);
+            QCOMPARE(dlg->Button(r.id)->FaceId(0), r.offNormal);
+            QCOMPARE(dlg->Button(r.id)->toolTip(), QString("%1 OFF").arg(r.name));
+        }
+        QVERIFY(alerts->alerts.empty());
+
+        const SwitchRow& last = Row(group.last());
+        Click(*dlg, last.id);
+        QCOMPARE(alerts->alerts.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(alerts->alerts[0].text), message);
+        QCOMPARE(alerts->alerts[0].caption, std::string("Sorry ."));
+        QVERIFY(alerts->alerts[0].icon == platform::AlertIcon::Exclamation);
+        QCOMPARE(dlg->values.*last.field, true);
+        QCOMPARE(dlg->Button(last.id)->FaceId(0), last.onNormal);
+        QCOMPARE(dlg->Button(last.id)->toolTip(), QString("%1 ON").arg(last.name));
+
+        // Turning another one back on is accepted, and then the last may go off.
+        Click(*dlg, group.first());
+        QCOMPARE(dlg->values.*Row(group.first()).field, true);
+        Click(*dlg, last.id);
+        QCOMPARE(dlg->values.*last.field, false);
+        QCOMPARE(alerts->alerts.size(), size_t(1));
+    }
+
+    void freeSwitchesCanAllBeOff() {
+        auto dlg = Open();
+        Click(*dlg, 1044);  // Verbose was the only one on
+        for (int id : {1008, 1044, 1060}) {
+            const SwitchRow& r = Row(id);
+            QCOMPARE(dlg->values.*r.field, false);
+            QCOMPARE(dlg->Button(id)->FaceId(0), r.offNormal);
+            QCOMPARE(dlg->Button(id)->toolTip(), QString("%1 OFF").arg(r.name));
+        }
+        Click(*dlg, 1008);
+        QCOMPARE(dlg->values.showFps, true);
+        QCOMPARE(dlg->Button(1008)->toolTip(), QString("Show Fps ON"));
+        QCOMPARE(dlg->Button(1008)->FaceId(2), 262);
+        QVERIFY(alerts->alerts.empty());
+    }
+
+    void switchesFlipFromTheKeyboardToo() {
+        auto dlg = Open();
+        dlg->Button(1025)->setFocus();
+        QTest::keyClick(dlg->Button(1025), Qt::Key_Space);
+        QCOMPARE(dlg->values.solid, false);
+    }
+
+    void okRefusesTheFirstInvalidField_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative balls") << 1009 << "-1"
+                                        << "Geben Sie bitte eine positive ganze Zahl ein.";
+        QTest::newRow("too many balls")
+            << 1009 << "1001"
+            << "Geben Sie bitte eine ganze Zahl zwischen 0 und 1000 ein.";
+        QTest::newRow("empty balls") << 1009 << ""
+                                     << "Geben Sie bitte eine positive ganze Zahl ein.";
+        QTest::newRow("balls with junk") << 1009 << "12x"
+                                         << "Geben Sie bitte eine positive ganze Zahl ein.";
+        QTest::newRow("gravity abc") << 1011 << "abc"
+                                     << "Geben Sie bitte eine Zahl ein.";
+        QTest::newRow("gravity infinity") << 1011 << "inf"
+                                          << "Geben Sie bitte eine Zahl ein.";
+        QTest::newRow("gravity too big") << 1011 << "1e9"
+                                         << "Geben Sie bitte eine Zahl zwischen 0 und 1000 ein.";
+        QTest::newRow("ball detail zero")
+            << 1012 << "0"
+            << "Geben Sie bitte eine ganze Zahl zwischen 1 und 100 ein.";
+        QTest::newRow("lights nine") << 1010 << "9"
+                                     << "Geben Sie bitte eine ganze Zahl zwischen 0 und 8 ein.";
+        QTest::newRow("lightning detail")
+            << 1015 << "11"
+            << "Geben Sie bitte eine ganze Zahl zwischen 1 und 10 ein.";
+        QTest::newRow("title time") << 1017 << "3600.5"
+                                    << "Geben Sie bitte eine Zahl zwischen 0 und 3600 ein.";
+        QTest::newRow("background detail 2.5") << 1039 << "2.5"
+                                               << "Geben Sie bitte eine Zahl zwischen 0 und 2 ein.";
+        QTest::newRow("stars") << 1035 << "20001"
+                               << "Geben Sie bitte eine Zahl zwischen 0 und 20000 ein.";
+    }
+    void okRefusesTheFirstInvalidField() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        auto dlg = Open();
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        const ConfigValues before = dlg->values;
+        Type(*dlg, field, text);
+        // The last field in exchange order: must not be read after the failure.
+        if (field != 1035) Type(*dlg, 1035, "777");
+        Click(*dlg, 1);
+        QCOMPARE(alerts->alerts.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(alerts->alerts[0].text), message);
+        QCOMPARE(alerts->alerts[0].caption, platform::ApplicationName());
+        QVERIFY(alerts->alerts[0].icon == platform::AlertIcon::Exclamation);
+        QCOMPARE(dlg->focusWidget(), dlg->Edit(field));
+        QVERIFY(dlg->isVisible());
+        QVERIFY(dlg->result() != QDialog::Accepted);
+        QCOMPARE(Text(*dlg, field), text);  // left as typed
+        QCOMPARE(dlg->values.stars, before.stars);
+    }
+
+    void firstFailingFieldInExchangeOrderWins() {
+        auto dlg = Open();
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        // Background detail comes before stars but after balls and gravity.
+        Type(*dlg, 1035, "-5");
+        Type(*dlg, 1039, "2.5");
+        Type(*dlg, 1011, "abc");
+        Type(*dlg, 1009, "1001");
+        // Enter in an edit field is the dialog's OK.
+        QTest::keyClick(dlg->Edit(1019), Qt::Key_Return);
+        QCOMPARE(alerts->alerts.size(), size_t(1));
+        QCOMPARE(alerts->alerts[0].text,
+                 std::string("Geben Sie bitte eine ganze Zahl zwischen 0 und 1000 ein."));
+        QCOMPARE(dlg->focusWidget(), dlg->Edit(1009));
+        Type(*dlg, 1009, " 1000 ");
+        QTest::keyClick(dlg->Edit(1009), Qt::Key_Enter);
+        QCOMPARE(alerts->alerts.size(), size_t(2));
+        QCOMPARE(alerts->alerts[1].text, std::string("Geben Sie bitte eine Zahl ein."));
+        QCOMPARE(dlg->focusWidget(), dlg->Edit(1011));
+        QCOMPARE(dlg->values.balls, 1000u);
+        QVERIFY(dlg->isVisible());
+    }
+
+    void okAcceptsMinimumRadiusAboveMaximum() {
+        auto dlg = Open();
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        Type(*dlg, 1019, "50");
+        Type(*dlg, 1021, "10");
+        Type(*dlg, 1011, "9.8");
+        Click(*dlg, 1);
+        QVERIFY(alerts->alerts.empty());
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(dlg->values.radiusMin, 50.f);
+        QCOMPARE(dlg->values.radiusMax, 10.f);
+        QCOMPARE(dlg->values.gravity, 9.8f);
+    }
+
+    void cancelAndEscapeCloseWithoutValidation() {
+        for (bool escape : {false, true}) {
+            auto dlg = Open();
+            dlg->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+            Type(*dlg, 1009, "junk");
+            if (escape)
+                QTest::keyClick(dlg->Edit(1009), Qt::Key_Escape);
+            else
+                Click(*dlg, 2);
+            QCOMPARE(dlg->result(), int(QDialog::Rejected));
+            QVERIFY(!dlg->isVisible());
+            QVERIFY(alerts->alerts.empty());
+            QCOMPARE(dlg->values.balls, 8u);
+        }
+    }
+
+    void videoModeListKeepsEnumerationOrderAndDuplicates() {
+        modes->modes = {{1024, 768, 32, 60, 0}, {640, 480, 16, 0, 0}, {1024, 768, 32, 60, 0}};
+        store->values["Configuration/Number"] = "2";
+        auto dlg = Open();
+        QComboBox* list = dlg->VideoModeList();
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->itemText(0), QString("1024 x 768 Pixel 32 bpp. 60 hz. "));
+        QCOMPARE(list->itemText(1), QString("640 x 480 Pixel 16 bpp."));
+        QCOMPARE(list->itemText(2), QString("1024 x 768 Pixel 32 bpp. 60 hz. "));
+        QCOMPARE(list->currentIndex(), 2);
+        QCOMPARE(dlg->values.videoModeIndex, 2);
+        list->setCurrentIndex(0);
+        QCOMPARE(dlg->values.videoModeIndex, 0);
+    }
+
+    void storedNumberBeyondTheListSelectsNothing() {
+        store->values["Configuration/Number"] = "7";
+        auto dlg = Open();
+        QComboBox* list = dlg->VideoModeList();
+        QCOMPARE(list->currentIndex(), -1);
+        QCOMPARE(list->currentText(), QString());
+        QCOMPARE(dlg->values.videoModeIndex, 7);
+        // Typed text is not a choice.
+        list->setEditText("whatever");
+        QCOMPARE(dlg->values.videoModeIndex, 7);
+        QCOMPARE(list->count(), 3);
+        list->setCurrentIndex(1);
+        QCOMPARE(dlg->values.videoModeIndex, 1);
+    }
+
+    void noModesLeavesTheListEmpty() {
+        modes->modes.clear();
+        auto dlg = Open();
+        QCOMPARE(dlg->VideoModeList()->count(), 0);
+        QCOMPARE(dlg->values.videoModeIndex, -1);
+    }
+
+    void colourPacking() {
+        const float defaults[3] = {250, 153, 22};
+        QCOMPARE(ConfigDialog::PackColour(defaults), 250u + 153u * 256u + 22u * 65536u);
+        // Truncated toward zero, then the low eight bits.
+        const float odd[3] = {255.9f, 256.f, 513.7f};
+        QCOMPARE(ConfigDialog::PackColour(odd), 255u + 0u * 256u + 1u * 65536u);
+        // A stored -1 loads as 4294967296.0f.
+        const float wrapped[3] = {4294967295.f, 0.5f, 1.f};
+        QCOMPARE(ConfigDialog::PackColour(wrapped), 0u + 0u + 65536u);
+    }
+
+    void colourChooserCancelledChangesNothing() {
+        auto dlg = Open();
+        QColor offered;
+        int calls = 0;
+        dlg->SetColourChooser([&](QWidget* parent, const QColor& initial) {
+            ++calls;
+            offered = initial;
+            [&] { QCOMPARE(parent, dlg.get()); }();
+            return std::optional<QColor>();
+        });
+        Type(*dlg, 1009, "12");
+        Click(*dlg, 1041);
+        QCOMPARE(calls, 1);
+        QCOMPARE(offered, QColor(60, 160, 240));
+        QCOMPARE(dlg->values.colour2[0], 60.f);
+        QCOMPARE(dlg->values.colour2[2], 240.f);
+        QCOMPARE(dlg->values.balls, 12u);  // the exchange ran first
+        QCOMPARE(Text(*dlg, 1009), QString("12"));
+    }
+
+    void colourChooserAcceptedKeepsTypedEdits() {
+        auto dlg = Open();
+        QColor offered;
+        dlg->SetColourChooser([&](QWidget*, const QColor& initial) {
+            offered = initial;
+            return std::optional<QColor>(QColor(1, 2, 3));
+        });
+        Type(*dlg, 1009, "12");
+        Type(*dlg, 1033, "4.5");
+        Click(*dlg, 1042);
+        QCOMPARE(offered, QColor(250, 153, 22));
+        QCOMPARE(dlg->values.colour1[0], 1.f);
+        QCOMPARE(dlg->values.colour1[1], 2.f);
+        QCOMPARE(dlg->values.colour1[2], 3.f);
+        QCOMPARE(dlg->values.colour2[0], 60.f);
+        QCOMPARE(Text(*dlg, 1009), QString("12"));
+        QCOMPARE(Text(*dlg, 1033), QString("4.5"));
+        QVERIFY(alerts->alerts.empty());
+        // The next opening starts from the colour just chosen.
+        Click(*dlg, 1042);
+        QCOMPARE(offered, QColor(1, 2, 3));
+    }
+
+    void colourChoiceAfterAnInvalidEditRestoresLaterFields() {
+        auto dlg = Open();
+        dlg->SetColourChooser(
+            [](QWidget*, const QColor&) { return std::optional<QColor>(QColor(9, 8, 7)); });
+        Type(*dlg, 1009, "20");   // before the failure: kept
+        Type(*dlg, 1011, "abc");  // fails
+        Type(*dlg, 1010, "5");    // after it: shown as before again
+        Type(*dlg, 1035, "99");
+        Click(*dlg, 1042);
+        QCOMPARE(alerts->alerts.size(), size_t(1));
+        QCOMPARE(alerts->alerts[0].text, std::string("Geben Sie bitte eine Zahl ein."));
+        QCOMPARE(dlg->values.colour1[0], 9.f);
+        QCOMPARE(Text(*dlg, 1009), QString("20"));
+        QCOMPARE(Text(*dlg, 1011), QString("19"));
+        QCOMPARE(Text(*dlg, 1010), QString("3"));
+        QCOMPARE(Text(*dlg, 1035), QString("1500"));
+    }
+
+    void aboutButtonOpensTheAboutBoxModally() {
+        auto dlg = Open();
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        QString seenTitle;
+        bool wasModal = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            seenTitle = box->windowTitle();
+            wasModal = qobject_cast<AboutDialog*>(box) != nullptr && box->isModal();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        Click(*dlg, 57664);
+        QCOMPARE(seenTitle, QString("About .. ."));
+        QVERIFY(wasModal);
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    void missingFixedFaceFailsConstructionMissingSwitchFaceDoesNot() {
+        res->RemoveBitmap(250);  // a Solid face
+        {
+            auto dlg = Open();
+            QCOMPARE(dlg->Button(1025)->FaceId(ToggleButton::kPressed), 0);
+            QCOMPARE(dlg->Button(1025)->FaceId(ToggleButton::kNormal), 243);
+        }
+        res->RemoveBitmap(212);  // OK's pressed face
+        QVERIFY_THROWS_EXCEPTION(ResourceException, ConfigDialog dlg(*store));
+    }
+
+    void scannersFollowThePlatformRules_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("unsignedOk");
+        QTest::addColumn<bool>("realOk");
+        QTest::newRow("plain") << "42" << true << true;
+        QTest::newRow("blanks around") << " \t42 " << true << true;
+        QTest::newRow("plus") << "+7" << true << true;
+        QTest::newRow("zero") << "0" << true << true;
+        QTest::newRow("plus zero") << "+0" << false << false;
+        QTest::newRow("minus zero") << "-0" << false << false;
+        QTest::newRow("point zero") << ".0" << false << false;
+        QTest::newRow("fraction") << "2.5" << false << true;
+        QTest::newRow("leading point") << ".5" << false << true;
+        QTest::newRow("exponent") << "1e3" << false << true;
+        QTest::newRow("negative") << "-3" << false << true;
+        QTest::newRow("hex") << "0x10" << false << false;
+        QTest::newRow("nan") << "nan" << false << false;
+        QTest::newRow("comma") << "1,5" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+        QTest::newRow("inner blank") << "1 2" << false << false;
+    }
+    void scannersFollowThePlatformRules() {
+        QFETCH(QString, text);
+        QFETCH(bool, unsignedOk);
+        QFETCH(bool, realOk);
+        QCOMPARE(DataExchange::ScanUnsigned(text.toStdString()).has_value(), unsignedOk);
+        QCOMPARE(DataExchange::ScanReal(text.toStdString()).has_value(), realOk);
+    }
+
+    void hugeWholeNumberSaturates() {
+        QCOMPARE(DataExchange::ScanUnsigned("99999999999999").value(), 4294967295u);
+        QCOMPARE(DataExchange::FormatReal(4294967295.f), std::string("4.29497e+09"));
+        QCOMPARE(DataExchange::FormatReal(19.f), std::string("19"));
+        QCOMPARE(DataExchange::FormatReal(1.5f), std::string("1.5"));
+    }
+};
+
+QTEST_MAIN(ConfigDialogTest)
+#include "ConfigDialogTest.moc"

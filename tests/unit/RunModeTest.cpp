@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/RunMode.h"
+
+namespace {
+
+struct ArgumentCase {
+    std::vector<const char*> args;  // after the program name
+    RunMode mode;
+};
+
+TEST(RunModeTest, FirstArgumentSelectsTheMode) {
+    const std::vector<ArgumentCase> cases = {
+        {{}, RunMode::Configuration},
+        {{"c"}, RunMode::Configuration},
+        {{"/c"}, RunMode::Configuration},
+        {{"-C"}, RunMode::Configuration},
+        {{"/c:123"}, RunMode::Configuration},
+        {{"/configure"}, RunMode::Configuration},
+        {{"C"}, RunMode::Configuration},
+        {{"/s"}, RunMode::FullScreen},
+        {{"-S"}, RunMode::FullScreen},
+        {{"s"}, RunMode::FullScreen},
+        {{"/s", "ignored"}, RunMode::FullScreen},
+        {{"/s:1"}, RunMode::None},
+        {{"--s"}, RunMode::None},
+        {{"//s"}, RunMode::None},
+        {{"/p", "123"}, RunMode::Preview},
+        {{"-P"}, RunMode::Preview},
+        {{"/p:123"}, RunMode::None},
+        {{"/a"}, RunMode::None},
+        {{""}, RunMode::None},
+        {{"/"}, RunMode::None},
+        {{"x", "/s"}, RunMode::None},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"quorvane"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string shown;
+        for (const char* a : c.args) shown += std::string("'") + a + "' ";
+        EXPECT_EQ(ChooseRunMode(static_cast<int>(argv.size()), argv.data()), c.mode) << shown;
+    }
+}
+
+TEST(RunModeTest, MatchSwitchAnyCKeyMatchesConfiguration) {
+    // A leading c matches whatever key is asked for.
+    EXPECT_TRUE(MatchSwitch("/config", "s"));
+    EXPECT_TRUE(MatchSwitch("c", "p"));
+    EXPECT_FALSE(MatchSwitch("/sc", "s"));
+    EXPECT_TRUE(MatchSwitch("/S", "s"));
+}
+
+TEST(RunModeTest, WindowIdsInDecimalAndHex) {
+    EXPECT_EQ(ParseWindowId("123"), 123u);
+    EXPECT_EQ(ParseWindowId("0x1a00003"), 0x1a00003u);
+    EXPECT_EQ(ParseWindowId("0X1A"), 0x1Au);
+    for (const char* bad : {"", "0", "0x", "12abc", "-5", " 12", "0x1g", "99999999999"})
+        EXPECT_FALSE(ParseWindowId(bad).has_value()) << "'" << bad << "'";
+}
+
+}  // namespace

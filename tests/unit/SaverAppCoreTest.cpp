@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/SaverAppCore.h"
+#include "platform/Quit.h"
+#include "tests/support/FakeDisplayModes.h"
+#include "tests/support/MemoryProfileStore.h"
+#include "tests/support/RecordingAlerts.h"
+
+namespace {
+
+// The window side of the application, recorded instead of shown.
+class FakeApp final : public SaverAppCore {
+public:
+    FakeApp(platform::ProfileStore& store, platform::DisplayModes* modes)
+        : SaverAppCore(store, modes) {}
+
+    std::vector<std::string> calls;
+    bool windowCreated = true;
+    bool hostExists = true;
+    uint32_t host = 0;
+    // What happens while the event loop runs; it returns the loop's exit code.
+    std::function<int()> loop = [] { return 0; };
+    // Runs inside window creation (a failed first buffer swap, a signal).
+    std::function<void()> duringCreation;
+    int quitCode = -1;
+
+protected:
+    void RunConfiguration() override { calls.push_back("configuration"); }
+    bool CreatePreviewWindow(uint32_t hostWindow) override {
+        calls.push_back("preview");
+        host = hostWindow;
+        if (duringCreation) duringCreation();
+        return hostExists;
+    }
+    bool CreateFullScreenWindow() override {
+        calls.push_back("full screen");
+        if (duringCreation) duringCreation();
+        return windowCreated;
+    }
+    int ExecEventLoop() override {
+        calls.push_back("loop");
+        return loop();
+    }
+    void QuitEventLoop(int code) override { quitCode = code; }
+};
+
+struct Fixture {
+    MemoryProfileStore store;
+    FakeDisplayModes modes;
+    RecordingAlerts alerts;
+    FakeApp app{store, &modes};
+
+    int Run(std::vector<const char*> args) {
+        args.insert(args.begin(), "quorvane");
+        return app.Run(static_cast<int>(args.size()), args.data());
+    }
+};
+
+std::string Joined(const std::vector<std::string>& calls) {
+    std::string s;
+    for (const auto& c : calls) s += (s.empty() ? "" : ", ") + c;
+    return s;
+}
+
+TEST(SaverAppCoreTest, DispatchOverTheArguments) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string calls;
+        int exitCode;
+        size_t modeRequests;
+    };
+    const std::vector<Case> cases = {
+        {{}, "configuration", 0, 0},
+        {{"/c:1234"}, "configuration", 0, 0},
+        {{"-C"}, "configuration", 0, 0},
+        {{"/s"}, "full screen, loop", 0, 1},
+        {{"S"}, "full screen, loop", 0, 1},
+        {{"/p", "123"}, "preview, loop", 0, 0},
+        {{"/p", "0x7b"}, "preview, loop", 0, 0},
+        // A preview needs a usable handle; without one nothing is shown.
+        {{"/p"}, "", SaverAppCore::kPreviewFailedExit, 0},
+        {{"/p", "window"}, "", SaverAppCore::kPreviewFailedExit, 0},
+        {{"/p:123"}, "", 0, 0},
+        {{"/s:1"}, "", 0, 0},
+        {{"--s"}, "", 0, 0},
+        {{"/a"}, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        std::string shown;
+        for (const char* a : c.args) shown += std::string(a) + " ";
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(f.Run(c.args), c.exitCode);
+        EXPECT_EQ(Joined(f.app.calls), c.calls);
+        EXPECT_EQ(f.modes.requests.size(), c.modeRequests);
+        EXPECT_EQ(f.modes.restores, static_cast<int>(c.modeRequests));
+        EXPECT_TRUE(f.alerts.alerts.empty());
+    }
+}
+
+TEST(SaverAppCoreTest, PreviewHandleIsPassedOn) {
+    Fixture f;
+    f.Run({"/p", "0x1a00003"});
+    EXPECT_EQ(f.app.host, 0x1a00003u);
+    Fixture g;
+    g.app.hostExists = false;
+    EXPECT_EQ(g.Run({"/p", "77"}), SaverAppCore::kPreviewFailedExit);
+    EXPECT_EQ(Joined(g.app.calls), "preview");
+}
+
+TEST(SaverAppCoreTest, FullScreenAsksForTheStoredModeOrTheDefault) {
+    Fixture f;
+    f.Run({"/s"});
+    ASSERT_EQ(f.modes.requests.size(), 1u);
+    const auto& r = f.modes.requests[0];
+    EXPECT_EQ(r.pelsWidth, 640);
+    EXPECT_EQ(r.pelsHeight, 480);
+    EXPECT_EQ(r.bitsPerPel, 16);
+    EXPECT_EQ(r.displayFrequency, -1);
+    EXPECT_EQ(r.displayFlags, -1);
+
+    Fixture g;
+    g.store.values["Configuration/PelsWidth"] = "1280";
+    g.store.values["Configuration/PelsHeight"] = "1024";
+    g.store.values["Configuration/BitsPerPel"] = "32";
+    g.store.values["Configuration/DisplayFrequency"] = "75";
+    g.store.values["Configuration/DisplayFlags"] = "0";
+    g.Run({"/s"});
+    ASSERT_EQ(g.modes.requests.size(), 1u);
+    EXPECT_EQ(g.modes.requests[0].pelsWidth, 1280);
+    EXPECT_EQ(g.modes.requests[0].pelsHeight, 1024);
+    EXPECT_EQ(g.modes.requests[0].bitsPerPel, 32);
+    EXPECT_EQ(g.modes.requests[0].displayFrequency, 75);
+    EXPECT_EQ(g.modes.requests[0].displayFlags, 0);
+}
+
+TEST(SaverAppCoreTest, RefusedModeShowsTheMessageAndNothingElse) {
+    Fixture f;
+    f.modes.acceptChange = false;
+    EXPECT_EQ(f.Run({"/s"}), 0);
+    EXPECT_EQ(Joined(f.app.calls), "");
+    ASSERT_EQ(f.alerts.alerts.size(), 1u);
+    EXPECT_EQ(f.alerts.alerts[0].text,
+              "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Please run "
+              "config. ");
+    EXPECT_EQ(f.alerts.alerts[0].caption, "Quorvane error ..");
+    EXPECT_EQ(f.alerts.alerts[0].icon, platform::AlertIcon::Error);
+    EXPECT_EQ(f.modes.restores, 0);  // nothing was changed
+}
+
+// Every way out of a full-screen run restores the display mode exactly once, with
+// exit code 0.
+TEST(SaverAppCoreTest, DisplayModeRestoredOnEveryExitPath) {
+    struct Path {
+        const char* name;
+        std::function<void(FakeApp&)> arrange;
+        std::string calls;
+        size_t alerts;
+    };
+    const std::vector<Path> paths = {
+        {"normal close", [](FakeApp&) {}, "full screen, loop", 0},
+        {"window not created", [](FakeApp& a) { a.windowCreated = false; }, "full screen", 1},
+        {"buffer swap failed or a signal in the loop",
+         [](FakeApp& a) {
+             a.loop = [&a] {
+                 platform::RequestQuit(0);
+                 return a.quitCode;
+             };
+         },
+         "full screen, loop", 0},
+        {"buffer swap failed while starting",
+         [](FakeApp& a) { a.duringCreation = [] { platform::RequestQuit(0); }; }, "full screen",
+         0},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.name);
+        Fixture f;
+        p.arrange(f.app);
+        EXPECT_EQ(f.Run({"/s"}), 0);
+        EXPECT_EQ(Joined(f.app.calls), p.calls);
+        EXPECT_EQ(f.modes.requests.size(), 1u);
+        EXPECT_EQ(f.modes.restores, 1);
+        EXPECT_FALSE(f.modes.changed);
+        EXPECT_EQ(f.alerts.alerts.size(), p.alerts);
+        if (p.alerts) {
+            EXPECT_EQ(f.alerts.alerts[0].text, "Can't initalise Window ..");
+            EXPECT_EQ(f.alerts.alerts[0].caption, "Error");
+            EXPECT_EQ(f.alerts.alerts[0].icon, platform::AlertIcon::Error);
+        }
+    }
+}
+
+TEST(SaverAppCoreTest, QuitDuringStartUpSkipsTheLoop) {
+    Fixture f;
+    f.app.duringCreation = [] { platform::RequestQuit(0); };
+    f.Run({"/p", "5"});
+    EXPECT_EQ(Joined(f.app.calls), "preview");
+    EXPECT_EQ(f.app.quitCode, 0);
+}
+
+}  // namespace

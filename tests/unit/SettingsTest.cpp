@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Settings.h"
+#include "objects/Vec3.h"
+#include "scene/Scene.h"
+#include "tests/support/FakeDisplayModes.h"
+#include "tests/support/MemoryProfileStore.h"
+
+namespace {
+
+// Scene's constructor needs a GL surface; these tests only want its setting fields.
+struct SceneFields {
+    alignas(Scene) unsigned char storage[sizeof(Scene)];
+};
+
+// What the saver window would read: every setting-backed field of the scene.
+struct Applied {
+    bool showStatistics, verbose, interact;
+    int lightCount, gForce, lightningDistance, lightningDetail, ballCount, ballDetail;
+    float radiusMin, radiusMax, explosion;
+    bool solid, wire, textured, luxo, marble, wood, checker1, checker2;
+    int stars, backgroundDetail;
+    Vec3 colour1, colour2;
+    int titleTime;
+};
+
+Applied Apply(MemoryProfileStore& store, bool preview = false) {
+    // Fields only: the scene is never constructed, so no GL is touched.
+    SceneFields raw{};
+    Scene& scene = *reinterpret_cast<Scene*>(raw.storage);
+    Settings::ApplyToScene(store, scene, preview);
+    return {scene.showStatistics, scene.verbose,        scene.interact,
+            scene.lightCount,     scene.gForce,         scene.lightningDistance,
+            scene.lightningDetail, scene.ballCount,     scene.ballDetail,
+            scene.ballRadiusMin,  scene.ballRadiusMax,  scene.explosionSize,
+            scene.solidBalls,     scene.wireBalls,      scene.texturedBalls,
+            scene.useLuxo,        scene.useMarble,      scene.useWood,
+            scene.useChecker1,    scene.useChecker2,    scene.starCount,
+            scene.backgroundDetail, scene.backgroundColour1, scene.backgroundColour2,
+            scene.titleTime};
+}
+
+TEST(SettingsTest, DefaultsReachTheScene) {
+    MemoryProfileStore store;
+    const Applied a = Apply(store);
+    EXPECT_FALSE(a.showStatistics);
+    EXPECT_TRUE(a.verbose);
+    EXPECT_FALSE(a.interact);
+    EXPECT_EQ(a.lightCount, 3);
+    EXPECT_EQ(a.gForce, 190);
+    EXPECT_EQ(a.lightningDistance, 40);
+    EXPECT_EQ(a.lightningDetail, 8);
+    EXPECT_EQ(a.ballCount, 8);
+    EXPECT_EQ(a.ballDetail, 10);
+    EXPECT_FLOAT_EQ(a.radiusMin, 5);
+    EXPECT_FLOAT_EQ(a.radiusMax, 15);
+    EXPECT_FLOAT_EQ(a.explosion, 3);
+    EXPECT_TRUE(a.solid && a.wire && a.textured);
+    EXPECT_TRUE(a.luxo && a.marble && a.wood && a.checker1 && a.checker2);
+    EXPECT_EQ(a.stars, 1500);
+    EXPECT_EQ(a.backgroundDetail, 1);
+    EXPECT_FLOAT_EQ(a.colour1.x, 250);
+    EXPECT_FLOAT_EQ(a.colour1.y, 153);
+    EXPECT_FLOAT_EQ(a.colour1.z, 22);
+    EXPECT_FLOAT_EQ(a.colour2.x, 60);
+    EXPECT_FLOAT_EQ(a.colour2.y, 160);
+    EXPECT_FLOAT_EQ(a.colour2.z, 240);
+    EXPECT_EQ(a.titleTime, 5);
+    EXPECT_FALSE(Apply(store, /*preview=*/true).verbose);
+
+    const platform::DisplayMode mode = Settings::ReadFullScreenMode(store);
+    EXPECT_EQ(mode.pelsWidth, 640);
+    EXPECT_EQ(mode.pelsHeight, 480);
+    EXPECT_EQ(mode.bitsPerPel, 16);
+    EXPECT_EQ(mode.displayFrequency, -1);
+    EXPECT_EQ(mode.displayFlags, -1);
+    EXPECT_EQ(Settings::ReadVideoModeIndex(store), -1);
+}
+
+// One stored text per case, checked in the scene, the dialog or both.
+TEST(SettingsTest, StoredValuesAndTheirConversions) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        std::function<void(const Applied&, const ConfigValues&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"PhyGForce", "9", [](auto& a, auto&) { EXPECT_EQ(a.gForce, 90); }},
+        {"PhyGForce", "0", [](auto& a, auto&) { EXPECT_EQ(a.gForce, 0); }},
+        {"PhyGForce", "-1",
+         [](auto&, auto& d) { EXPECT_FLOAT_EQ(d.gravity, 4294967295.0f); }},
+        {"NoBalls", "-1", [](auto& a, auto& d) {
+             EXPECT_EQ(d.balls, 4294967295u);
+             EXPECT_EQ(static_cast<uint32_t>(a.ballCount), 4294967295u);
+         }},
+        {"NoBalls", "12abc", [](auto& a, auto&) { EXPECT_EQ(a.ballCount, 8); }},
+        {"NoBalls", "4294967296", [](auto& a, auto&) { EXPECT_EQ(a.ballCount, 8); }},
+        {"BgDetail", "1.5", [](auto& a, auto&) { EXPECT_EQ(a.backgroundDetail, 1); }},
+        {"BgDetail", "0.9", [](auto& a, auto&) { EXPECT_EQ(a.backgroundDetail, 0); }},
+        {"BgDetail", "2", [](auto& a, auto& d) {
+             EXPECT_EQ(a.backgroundDetail, 2);
+             EXPECT_FLOAT_EQ(d.backgroundDetail, 2);
+         }},
+        {"BaRadMin", "  7.25xyz", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.radiusMin, 7.25f); }},
+        {"BaRadMax", "lots", [](auto& a, auto& d) {
+             EXPECT_FLOAT_EQ(a.radiusMax, 0);
+             EXPECT_FLOAT_EQ(d.radiusMax, 0);
+         }},
+        {"BaExp", "-2.5", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.explosion, -2.5f); }},
+        {"TexVerb", "0", [](auto& a, auto& d) {
+             EXPECT_FALSE(a.verbose);
+             EXPECT_FALSE(d.verboseStartup);
+         }},
+        {"TexFps", "7", [](auto& a, auto& d) {
+             EXPECT_TRUE(a.showStatistics);
+             EXPECT_TRUE(d.showFps);
+         }},
+        {"BTWood", "0", [](auto& a, auto& d) {
+             EXPECT_FALSE(a.wood);
+             EXPECT_FALSE(d.wood);
+         }},
+        {"BgCo2G", "-1", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.colour2.y, 4294967295.0f); }},
+        // The bolt subdivision never ends outside 1..10.
+        {"LightnDa", "11", [](auto& a, auto& d) {
+             EXPECT_EQ(a.lightningDetail, 10);
+             EXPECT_EQ(d.lightningDetail, 11u);
+         }},
+        {"LightnDa", "0", [](auto& a, auto&) { EXPECT_EQ(a.lightningDetail, 1); }},
+        {"Number", "3", [](auto&, auto& d) { EXPECT_EQ(d.videoModeIndex, 3); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " = '" + c.stored + "'");
+        MemoryProfileStore store;
+        store.values[MemoryProfileStore::Key("Configuration", c.name)] = c.stored;
+        c.check(Apply(store), Settings::LoadForDialog(store));
+    }
+}
+
+ConfigValues Defaults() {
+    MemoryProfileStore empty;
+    return Settings::LoadForDialog(empty);
+}
+
+TEST(SettingsTest, SaveWritesEveryValueInItsStoredFormat) {
+    MemoryProfileStore store;
+    FakeDisplayModes modes;
+    modes.modes = {{800, 600, 24, 75, 0}, {1280, 1024, 24, 60, 2}};
+    ConfigValues v = Defaults();
+    v.videoModeIndex = 1;
+    v.gravity = 9.8f;
+    v.backgroundDetail = 0.9f;
+    v.colour1[0] = 255.9f;
+    v.wireframe = false;
+    ASSERT_TRUE(Settings::SaveAfterConfirmation(store, v, &modes));
+
+    EXPECT_EQ(store.commits, 1);
+    const std::vector<std::pair<const char*, const char*>> expected = {
+        {"Number", "1"},         {"PelsWidth", "1280"},    {"PelsHeight", "1024"},
+        {"BitsPerPel", "24"},    {"DisplayFrequency", "60"}, {"DisplayFlags", "2"},
+        {"NoBalls", "8"},        {"NoLights", "3"},        {"BaDetail", "10"},
+        {"LightnDi", "40"},      {"LightnDa", "8"},        {"DeBalls", "10"},
+        {"DiLightn", "40"},      {"DeLightn", "8"},        {"PhyGForce", "9"},
+        {"GForce", "9"},         {"BgNumSta", "1500"},     {"TiShowTi", "5"},
+        {"BgCo1R", "255"},       {"BgCo1G", "153"},        {"BgCo1B", "22"},
+        {"BgCo2R", "60"},        {"BgCo2G", "160"},        {"BgCo2B", "240"},
+        {"TexFps", "0"},         {"TexVerb", "1"},         {"Interact", "0"},
+        {"BaSolid", "1"},        {"BaWire", "0"},          {"BaText", "1"},
+        {"BTLuxo", "1"},         {"BTMarb", "1"},          {"BTWood", "1"},
+        {"BTChe1", "1"},         {"BTChe2", "1"},          {"BaRadMin", "5.000000"},
+        {"BaRadMax", "15.000000"}, {"BaExp", "3.000000"},  {"BgDetail", "0.900000"},
+    };
+    for (const auto& [name, value] : expected) EXPECT_EQ(store.At(name), value) << name;
+    EXPECT_EQ(store.values.size(), expected.size());
+
+    // And the saver reads back what the dialog meant.
+    const Applied a = Apply(store);
+    EXPECT_EQ(a.gForce, 90);
+    EXPECT_EQ(a.backgroundDetail, 0);
+    v.gravity = 0.5f;
+    ASSERT_TRUE(Settings::SaveAfterConfirmation(store, v, &modes));
+    EXPECT_EQ(store.At("PhyGForce"), "0");
+    EXPECT_EQ(Apply(store).gForce, 0);
+}
+
+TEST(SettingsTest, UnchosenModeStoresTheModeInUse) {
+    MemoryProfileStore store;
+    FakeDisplayModes modes;  // in use: 1024 x 768 x 24 at 60
+    ASSERT_TRUE(Settings::SaveAfterConfirmation(store, Defaults(), &modes));
+    EXPECT_EQ(store.At("Number"), "-1");
+    EXPECT_EQ(store.At("PelsWidth"), "1024");
+    EXPECT_EQ(store.At("PelsHeight"), "768");
+    const platform::DisplayMode m = Settings::ReadFullScreenMode(store);
+    EXPECT_EQ(m.displayFrequency, 60);
+}
+
+TEST(SettingsTest, FailedModeLookupKeepsTheStoredDisplayValues) {
+    MemoryProfileStore store;
+    store.values["Configuration/Number"] = "0";
+    store.values["Configuration/PelsWidth"] = "800";
+    store.values["Configuration/PelsHeight"] = "600";
+    FakeDisplayModes modes;  // no mode numbered 5 here
+    ConfigValues v = Defaults();
+    v.videoModeIndex = 5;
+    EXPECT_FALSE(Settings::SaveAfterConfirmation(store, v, &modes));
+    EXPECT_EQ(store.At("Number"), "0");
+    EXPECT_EQ(store.At("PelsWidth"), "800");
+    EXPECT_EQ(store.At("PelsHeight"), "600");
+    for (const char* name : {"BitsPerPel", "DisplayFrequency", "DisplayFlags"})
+        EXPECT_EQ(store.At(name), "<absent>") << name;
+    // Everything else is saved all the same.
+    EXPECT_EQ(store.At("NoBalls"), "8");
+    EXPECT_EQ(store.At("BaRadMin"), "5.000000");
+    EXPECT_EQ(store.commits, 1);
+
+    modes.current.reset();  // a platform that cannot tell the mode in use
+    v.videoModeIndex = -1;
+    EXPECT_FALSE(Settings::SaveAfterConfirmation(store, v, &modes));
+    EXPECT_EQ(store.At("PelsWidth"), "800");
+}
+
+}  // namespace

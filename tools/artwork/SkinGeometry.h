@@ -1,0 +1,19 @@
+#pragma once
+
+// Where the skin puts things, shared by the skin and the faces drawn over it.
+namespace art {
+
+// Height of the video-mode list's closed box in pixels: the template gives the height
+// of the open list.
+constexpr int kComboHeight = 22;
+
+struct SkinRound {
+    float cx, cy, r;
+};
+// The circle a round button (About, OK, Cancel) fills, in skin pixels.
+SkinRound RoundButton(int id);
+
+// Signed distance to the slab's outline (negative inside), in skin pixels.
+float SkinOutline(float px, float py);
+
+}  // namespace art
