@@ -14,7 +14,7 @@
 
 #include "app/Settings.h"
 #include "platform/Clock.h"
-#include "platform/ProfileStore.h"
+#include "platform/qt/QtProfileStore.h"
 #include "platform/Quit.h"
 #include "platform/egl/EglSurface.h"
 #include "render/GLContext.h"
@@ -46,22 +46,14 @@ public:
     double now = 1000;
 };
 
-// Reads nothing: every setting takes its default.
-class DefaultsStore final : public platform::ProfileStore {
-public:
-    uint32_t GetProfileInt(const std::string&, const std::string&, int32_t value) override {
-        return static_cast<uint32_t>(value);
-    }
-    std::string GetProfileString(const std::string&, const std::string&,
-                                 const std::string& value) override {
-        return value;
-    }
-    bool WriteProfileInt(const std::string&, const std::string&, int32_t) override { return false; }
-    bool WriteProfileString(const std::string&, const std::string&, const std::string&) override {
-        return false;
-    }
-    bool Commit() override { return false; }
-};
+// The settings file is named after the program file, as the saver window's store is;
+// there is no Qt application here to ask for that name.
+std::string ProgramBaseName(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || program.empty()) program = argv0 ? argv0 : "quorvane";
+    return program.stem().string();
+}
 
 bool ParseInt(const char* text, long long min, long long max, long long& out) {
     char* end = nullptr;
@@ -174,7 +166,8 @@ int RunHeadlessRenderer(int argc, char** argv) {
             platform::SetClock(nullptr);
             return 1;
         }
-        DefaultsStore store;
+        QtProfileStore store(QString::fromLatin1(Settings::kCompanyKey),
+                             QString::fromStdString(ProgramBaseName(argv[0])));
         Settings::ApplyToScene(store, *scene, false);
         scene->glContext->width = options.width;
         scene->glContext->height = options.height;

@@ -127,9 +127,10 @@ void ToggleButton::paintEvent(QPaintEvent*) {
     if (caption.isEmpty()) return;
     const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine;
     if (visualState_ == kDisabled) {
-        painter.setPen(palette().color(QPalette::Light));
+        // System colours: they do not change with the button's enabled state.
+        painter.setPen(palette().color(QPalette::Active, QPalette::Light));
         painter.drawText(rect().translated(1, 1), flags, caption);
-        painter.setPen(palette().color(QPalette::Dark));
+        painter.setPen(palette().color(QPalette::Active, QPalette::Dark));
         painter.drawText(rect(), flags, caption);
     } else {
         painter.setPen(Qt::black);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <limits>
@@ -25,21 +26,24 @@ bool SyncPath(const QString& path, int flags) {
     return ok;
 }
 
-// Text a damaged file may hold that QSettings happily parses: binary bytes.
-bool LooksBinary(const QString& fileName) {
+// What QSettings parses without complaint from a damaged file: binary bytes, and
+// serialised variants, which it would decode from whatever bytes follow (this program
+// only ever writes plain text).
+bool LooksDamaged(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
-    return bytes.contains('\0');
+    return bytes.contains('\0') || bytes.contains("@Variant(");
 }
 
 }  // namespace
 
-QtProfileStore::QtProfileStore(const QString& company, const QString& application) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, company, application);
-    fileName_ = settings.fileName();
-    Load();
-}
+// The file QSettings(NativeFormat, UserScope, company, application) uses; named without
+// making one, since QSettings would parse the file before we could look at it.
+QtProfileStore::QtProfileStore(const QString& company, const QString& application)
+    : QtProfileStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     QLatin1Char('/') + company + QLatin1Char('/') + application +
+                     QStringLiteral(".conf")) {}
 
 QtProfileStore::QtProfileStore(const QString& fileName) : fileName_(fileName) {
     Load();
@@ -48,14 +52,19 @@ QtProfileStore::QtProfileStore(const QString& fileName) : fileName_(fileName) {
 void QtProfileStore::Load() {
     QFileInfo info(fileName_);
     if (!info.exists()) return;
-    QSettings settings(fileName_, QSettings::NativeFormat);
-    const QSettings::Status status = settings.status();
-    if (status == QSettings::NoError && !LooksBinary(fileName_)) {
-        for (const QString& key : settings.allKeys()) stored_.insert(key, settings.value(key));
-        return;
+    if (!info.isReadable()) {
+        damaged_ = unreadable_ = true;
+    } else if (!LooksDamaged(fileName_)) {
+        QSettings settings(fileName_, QSettings::NativeFormat);
+        const QSettings::Status status = settings.status();
+        if (status == QSettings::NoError) {
+            for (const QString& key : settings.allKeys())
+                stored_.insert(key, settings.value(key));
+            return;
+        }
+        unreadable_ = status == QSettings::AccessError;
     }
     damaged_ = true;
-    unreadable_ = status == QSettings::AccessError || !info.isReadable();
     std::fprintf(stderr, "quorvane: the settings file %s is %s; using the defaults.\n",
                  QFile::encodeName(fileName_).constData(), unreadable_ ? "unreadable" : "damaged");
 }

@@ -89,3 +89,18 @@ inline float HalfWidth(const std::vector<FeedbackVertex>& polygon) {
     }
     return (hi - lo) / 2;
 }
+
+// GL_QUADS as they were drawn. Mesa feeds a quad back as two triangles; those pairs are
+// joined again (the corners of both, so extents and colours read as for the quad).
+inline std::vector<std::vector<FeedbackVertex>> Quads(const FeedbackResult& result) {
+    bool triangles = true;
+    for (const auto& p : result.polygons) triangles = triangles && p.size() == 3;
+    if (!triangles || result.polygons.size() % 2 != 0) return result.polygons;
+    std::vector<std::vector<FeedbackVertex>> quads;
+    for (size_t i = 0; i < result.polygons.size(); i += 2) {
+        std::vector<FeedbackVertex> q = result.polygons[i];
+        q.insert(q.end(), result.polygons[i + 1].begin(), result.polygons[i + 1].end());
+        quads.push_back(q);
+    }
+    return quads;
+}

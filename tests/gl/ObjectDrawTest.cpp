@@ -65,12 +65,12 @@ std::unique_ptr<Explosion> StillParticle(Vec3 position, float brightness) {
 TEST_F(ObjectDraw, ParticleFadesAndDiesWithoutADraw) {
     auto p = StillParticle({0, 0, 50}, 100);
     FeedbackResult out = CaptureFeedback([&] { p->Draw(1); });
-    ASSERT_EQ(out.polygons.size(), 1u);
-    EXPECT_EQ(Byte(out.polygons[0][0].g), 50);
+    ASSERT_EQ(Quads(out).size(), 1u);
+    EXPECT_EQ(Byte(Quads(out)[0][0].g), 50);
     EXPECT_FALSE(p->dead);
 
     out = CaptureFeedback([&] { p->Draw(1); });
-    EXPECT_TRUE(out.polygons.empty());
+    EXPECT_TRUE(Quads(out).empty());
     EXPECT_TRUE(p->dead);
 }
 
@@ -81,15 +81,15 @@ TEST_F(ObjectDraw, FlashGlowsOnTheFloorOnlyInTheMovingPass) {
     p->glowTexture.name = 5;
 
     FeedbackResult out = CaptureFeedback([&] { p->Draw(0.001f); });
-    ASSERT_EQ(out.polygons.size(), 2u);
+    ASSERT_EQ(Quads(out).size(), 2u);
     // (1 + 0.1 x height) x size = 12.
-    EXPECT_NEAR(HalfWidth(out.polygons[1]), 12, 1e-2);
+    EXPECT_NEAR(HalfWidth(Quads(out)[1]), 12, 1e-2);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(bound, 5);
 
     out = CaptureFeedback([&] { p->Draw(0); });
-    EXPECT_EQ(out.polygons.size(), 1u);
+    EXPECT_EQ(Quads(out).size(), 1u);
 }
 
 TEST_F(ObjectDraw, ParticleTwinklesInEveryDraw) {
@@ -98,13 +98,13 @@ TEST_F(ObjectDraw, ParticleTwinklesInEveryDraw) {
     std::vector<float> widths;
     for (int i = 0; i < 4; ++i) {
         FeedbackResult out = CaptureFeedback([&] { p->Draw(0); });
-        ASSERT_EQ(out.polygons.size(), 1u);
-        widths.push_back(HalfWidth(out.polygons[0]));
+        ASSERT_EQ(Quads(out).size(), 1u);
+        widths.push_back(HalfWidth(Quads(out)[0]));
     }
     EXPECT_FALSE(widths[0] == widths[1] && widths[1] == widths[2] && widths[2] == widths[3]);
     p->twinkle = false;
     FeedbackResult out = CaptureFeedback([&] { p->Draw(0); });
-    EXPECT_NEAR(HalfWidth(out.polygons[0]), 6, 1e-2);
+    EXPECT_NEAR(HalfWidth(Quads(out)[0]), 6, 1e-2);
 }
 
 SpinLight& PlaceLight(std::unique_ptr<SpinLight>& light, Vec3 colour) {
@@ -121,13 +121,14 @@ TEST_F(ObjectDraw, LightCrossIsBrightAtTheCentreAndLimited) {
     PlaceLight(light, {245, 48, 48});
     const FeedbackResult out = CaptureFeedback([&] { light->Draw(0); });
     // Flare plus ten trail copies, no floor glow with dt 0.
-    ASSERT_EQ(out.polygons.size(), 11u);
+    const auto quads = Quads(out);
+    ASSERT_EQ(quads.size(), 11u);
     ASSERT_EQ(out.lines.size(), 4u);
-    EXPECT_NEAR(HalfWidth(out.polygons[0]), 10, 1e-2);
-    EXPECT_NEAR(HalfWidth(out.polygons[1]), 10, 1e-2);
-    EXPECT_NEAR(HalfWidth(out.polygons[6]), 5, 1e-2);
-    EXPECT_EQ(Byte(out.polygons[0][0].r), 245);
-    EXPECT_EQ(Byte(out.polygons[3][0].r), static_cast<int>(245 * 0.8f));
+    EXPECT_NEAR(HalfWidth(quads[0]), 10, 1e-2);
+    EXPECT_NEAR(HalfWidth(quads[1]), 10, 1e-2);
+    EXPECT_NEAR(HalfWidth(quads[6]), 5, 1e-2);
+    EXPECT_EQ(Byte(quads[0][0].r), 245);
+    EXPECT_EQ(Byte(quads[3][0].r), static_cast<int>(245 * 0.8f));
     for (const auto& line : out.lines) {
         int bright = 0;
         for (const FeedbackVertex& v : line) {
@@ -152,8 +153,8 @@ TEST_F(ObjectDraw, LightGlowWidensAndDimsWithHeight) {
     const float t = static_cast<float>(M_PI + std::asin(0.2));
     const FeedbackResult out = CaptureFeedback([&] { light->Draw(t); });
     ASSERT_NEAR(light->position.z, 50, 1e-3);
-    ASSERT_EQ(out.polygons.size(), 12u);
-    const auto& glow = out.polygons.back();
+    ASSERT_EQ(Quads(out).size(), 12u);
+    const std::vector<FeedbackVertex> glow = Quads(out).back();
     EXPECT_NEAR(HalfWidth(glow), 60, 1e-2);
     EXPECT_EQ(Byte(glow[0].r), 151);
     EXPECT_EQ(Byte(glow[0].g), 76);
@@ -161,7 +162,7 @@ TEST_F(ObjectDraw, LightGlowWidensAndDimsWithHeight) {
 
     const Vec3 before = light->position;
     const FeedbackResult still = CaptureFeedback([&] { light->Draw(0); });
-    EXPECT_EQ(still.polygons.size(), 11u);
+    EXPECT_EQ(Quads(still).size(), 11u);
     EXPECT_EQ(light->position.x, before.x);
     EXPECT_EQ(light->position.z, before.z);
 }

@@ -110,7 +110,9 @@ TEST_F(PairPass, TwoFlickeringBoltsJoinTheSurfaces) {
             EXPECT_GE(outer[0].b, 0.9f - 1e-3f);
             EXPECT_FLOAT_EQ(inner[0].r, 1);
             EXPECT_FLOAT_EQ(inner[0].a, 1);
-            if (seg > 0) EXPECT_TRUE(Same(out.lines[bolt * 18 + seg * 2 - 1][1], outer[0]));
+            if (seg > 0) {
+                EXPECT_TRUE(Same(out.lines[bolt * 18 + seg * 2 - 1][1], outer[0]));
+            }
         }
         ExpectAt(out.lines[bolt * 18][0], s);
         ExpectAt(out.lines[bolt * 18 + 17][1], e);

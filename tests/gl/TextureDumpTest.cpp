@@ -33,10 +33,9 @@ bool Dump(const std::string& dir, const std::string& name, const Texture& t) {
         for (int c = 0; c < 3; ++c) rgb[p * 3 + c] = rgba[p * 4 + c];
     // Colour alone, and with alpha where it carries something.
     bool ok = WritePng(dir + "/" + name + ".png", t.width, t.height, rgb, 3);
-    GLint alphaBits = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
-    if (alphaBits > 0)
-        ok = WritePng(dir + "/" + name + "-rgba.png", t.width, t.height, rgba, 4) && ok;
+    bool opaque = true;
+    for (size_t p = 3; p < rgba.size() && opaque; p += 4) opaque = rgba[p] == 255;
+    if (!opaque) ok = WritePng(dir + "/" + name + "-rgba.png", t.width, t.height, rgba, 4) && ok;
     return ok;
 }
 

@@ -121,8 +121,8 @@ class ToggleButtonTest : public QObject {
                 for (int x = 0; x < img.width(); ++x) seen.insert(img.pixel(x, y));
             return seen;
         };
-        const QRgb light = button->palette().color(QPalette::Light).rgb();
-        const QRgb dark = button->palette().color(QPalette::Dark).rgb();
+        const QRgb light = button->palette().color(QPalette::Active, QPalette::Light).rgb();
+        const QRgb dark = button->palette().color(QPalette::Active, QPalette::Dark).rgb();
         button->repaint();
         QSet<QRgb> normal = colours();
         QVERIFY(normal.contains(qRgb(0, 0, 0)));

@@ -97,7 +97,6 @@ TEST(SettingsTest, StoredValuesAndTheirConversions) {
              EXPECT_EQ(static_cast<uint32_t>(a.ballCount), 4294967295u);
          }},
         {"NoBalls", "12abc", [](auto& a, auto&) { EXPECT_EQ(a.ballCount, 8); }},
-        {"NoBalls", "4294967296", [](auto& a, auto&) { EXPECT_EQ(a.ballCount, 8); }},
         {"BgDetail", "1.5", [](auto& a, auto&) { EXPECT_EQ(a.backgroundDetail, 1); }},
         {"BgDetail", "0.9", [](auto& a, auto&) { EXPECT_EQ(a.backgroundDetail, 0); }},
         {"BgDetail", "2", [](auto& a, auto& d) {

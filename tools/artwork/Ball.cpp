@@ -12,7 +12,9 @@ Vec Normalize(Vec v) {
     const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return {v.x / l, v.y / l, v.z / l};
 }
-float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // View frame: x right, y down, z towards the viewer. Object frame: the view point
 // turned back by pitch about x, then by yaw about the pole.
@@ -56,8 +58,10 @@ Rgb SampleWrapped(const Canvas& tex, float u, float v) {
 void DrawBall(Canvas& c, float cx, float cy, float r, const BallLook& look) {
     const Vec light = Normalize({-0.55f, -0.65f, 0.75f});
     const Vec half = Normalize({light.x, light.y, light.z + 1});
-    const int x0 = static_cast<int>(std::floor(cx - r - 1)), x1 = static_cast<int>(std::ceil(cx + r + 1));
-    const int y0 = static_cast<int>(std::floor(cy - r - 1)), y1 = static_cast<int>(std::ceil(cy + r + 1));
+    const int x0 = static_cast<int>(std::floor(cx - r - 1)),
+              x1 = static_cast<int>(std::ceil(cx + r + 1));
+    const int y0 = static_cast<int>(std::floor(cy - r - 1)),
+              y1 = static_cast<int>(std::ceil(cy + r + 1));
     constexpr int kSs = 4;
     const float wireHalf = 0.7f / r;  // about one pixel wide lines
     for (int y = y0; y < y1; ++y)
@@ -88,7 +92,8 @@ void DrawBall(Canvas& c, float cx, float cy, float r, const BallLook& look) {
                             col = Lerp(col, base * 0.45f, 0.8f);
                         if (ff < wireHalf * 1.4f / std::max(n.z, 0.25f)) {
                             const float dif = std::max(0.0f, Dot(n, light));
-                            const float spec = std::pow(std::max(0.0f, Dot(n, half)), look.shininess);
+                            const float spec =
+                                std::pow(std::max(0.0f, Dot(n, half)), look.shininess);
                             col = base * (look.ambient + 0.35f + look.diffuse * 0.6f * dif) +
                                   Grey(look.specular * spec);
                         }
@@ -120,7 +125,8 @@ void DrawBallShadow(Canvas& c, float cx, float cy, float r, float strength) {
     const float mx = m.Width() / 2.0f, my = m.Height() / 2.0f;
     FillSdf(m, [&](float x, float y) { return SdEllipse(x, y, mx, my, r * 0.95f, r * 0.42f); });
     Blur(m, std::max(1, static_cast<int>(r * 0.18f)));
-    const int ox = static_cast<int>(std::lround(cx - mx)), oy = static_cast<int>(std::lround(cy - my));
+    const int ox = static_cast<int>(std::lround(cx - mx)),
+              oy = static_cast<int>(std::lround(cy - my));
     for (int y = 0; y < m.Height(); ++y)
         for (int x = 0; x < m.Width(); ++x)
             if (c.Inside(ox + x, oy + y))

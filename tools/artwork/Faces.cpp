@@ -63,10 +63,12 @@ void FaceSize(int control, const layout::PixelRect& r, int& w, int& h) {
 }
 
 Rgb Wood(const Noise& n, const Vec& p) {
-    const float rings = std::hypot(p.x * 2.2f, p.z * 2.2f) * 3.2f + 1.2f * n.Fbm(p.x * 2, p.y * 0.5f, p.z * 2, 4);
+    const float rings =
+        std::hypot(p.x * 2.2f, p.z * 2.2f) * 3.2f + 1.2f * n.Fbm(p.x * 2, p.y * 0.5f, p.z * 2, 4);
     const float f = rings - std::floor(rings);
     const float grain = std::pow(f, 2.5f);
-    return Lerp(Rgb{250 / 255.0f, 184 / 255.0f, 122 / 255.0f}, Rgb{70 / 255.0f, 29 / 255.0f, 10 / 255.0f},
+    return Lerp(Rgb{250 / 255.0f, 184 / 255.0f, 122 / 255.0f},
+                Rgb{70 / 255.0f, 29 / 255.0f, 10 / 255.0f},
                 grain * 0.85f + 0.08f * n.At(p.x * 30, p.y * 4, p.z * 30));
 }
 
@@ -80,7 +82,8 @@ Rgb Marble(const Noise& n, const Vec& p) {
 }
 
 bool CheckerCell(const Vec& p, float cells) {
-    const int i = static_cast<int>(std::floor(p.x * cells)) + static_cast<int>(std::floor(p.y * cells)) +
+    const int i = static_cast<int>(std::floor(p.x * cells)) +
+                  static_cast<int>(std::floor(p.y * cells)) +
                   static_cast<int>(std::floor(p.z * cells));
     return (i & 1) == 0;
 }
@@ -95,7 +98,8 @@ Surface BallSurface(int control, const Library& lib, const Noise& n) {
             return [&n](const Vec& p) {
                 const float t = n.Fbm(p.x * 2 + 5, p.y * 2, p.z * 2, 5);
                 const float sw = 0.5f + 0.5f * std::sin(p.z * 6 + t * 9);
-                return Lerp(Lerp(Hex(0x6a2bb0), Hex(0xff8a1c), sw), Hex(0x3ad0a0), Clamp01(t * 2 - 0.3f));
+                return Lerp(Lerp(Hex(0x6a2bb0), Hex(0xff8a1c), sw), Hex(0x3ad0a0),
+                            Clamp01(t * 2 - 0.3f));
             };
         case 1028: {
             const Canvas* tex = &lib.at(res::kLuxo);
@@ -113,7 +117,8 @@ Surface BallSurface(int control, const Library& lib, const Noise& n) {
             return [&n](const Vec& p) { return CheckerCell(p, 2.5f) ? Marble(n, p) : Wood(n, p); };
         case 1031:
         default:
-            return [](const Vec& p) { return CheckerCell(p, 2.5f) ? Hex(0xf01818) : Hex(0x1c2cf0); };
+            return
+                [](const Vec& p) { return CheckerCell(p, 2.5f) ? Hex(0xf01818) : Hex(0x1c2cf0); };
     }
 }
 
@@ -134,7 +139,8 @@ Canvas BallFace(const Canvas& bg, const layout::PixelRect& r, const Surface& sur
     Canvas c = bg;
     const float cx = r.w / 2.0f, cy = r.h / 2.0f, rad = std::min(r.w, r.h) / 2.0f - 1.5f;
     if (look == Look::OnHover || look == Look::OffHover)
-        DrawHalo(c, cx, cy, rad, std::min(cx, cy) - rad, Hex(0xffd070), look == Look::OnHover ? 1.0f : 0.8f);
+        DrawHalo(c, cx, cy, rad, std::min(cx, cy) - rad, Hex(0xffd070),
+                 look == Look::OnHover ? 1.0f : 0.8f);
     BallLook b;
     b.surface = surface;
     b.wire = wire;
@@ -191,12 +197,13 @@ Mask GlyphMask(int control, Fonts& fonts, int size, float scale) {
     const int oy = static_cast<int>(c - (mt.ascent + mt.descent) / 2.0f);
     for (int y = 0; y < t.Height(); ++y)
         for (int x = 0; x < t.Width(); ++x)
-            if (ox + x >= 0 && ox + x < size && oy + y >= 0 && oy + y < size) m.At(ox + x, oy + y) = t.At(x, y);
+            if (ox + x >= 0 && ox + x < size && oy + y >= 0 && oy + y < size)
+                m.At(ox + x, oy + y) = t.At(x, y);
     return m;
 }
 
-Canvas RoundFace(const Canvas& bg, int control, const SkinRound& s, float ox, float oy, Fonts& fonts,
-                 Press press) {
+Canvas RoundFace(const Canvas& bg, int control, const SkinRound& s, float ox, float oy,
+                 Fonts& fonts, Press press) {
     Canvas c = bg;
     const float cx = s.cx - ox, cy = s.cy - oy, rad = s.r - 1.0f;
     const Rgb base = control == 1 ? Hex(0x27a33a) : control == 2 ? Hex(0xc42418) : Hex(0x2a62d8);
@@ -213,7 +220,9 @@ Canvas RoundFace(const Canvas& bg, int control, const SkinRound& s, float ox, fl
     DrawBall(c, cx, cy, rad, rim);
     // The cap: a low dome, darker when pressed into the slab.
     BallLook cap;
-    const Rgb capColour = press == Press::Pressed ? base * 0.7f : press == Press::Hover ? base * 1.2f : base;
+    const Rgb capColour = press == Press::Pressed ? base * 0.7f
+                          : press == Press::Hover ? base * 1.2f
+                                                  : base;
     cap.surface = [capColour](const Vec&) { return capColour; };
     cap.ambient = 0.35f;
     cap.specular = press == Press::Pressed ? 0.3f : 0.65f;
@@ -221,11 +230,12 @@ Canvas RoundFace(const Canvas& bg, int control, const SkinRound& s, float ox, fl
     DrawBall(c, cx + shift, cy + shift, rad * 0.82f, cap);
     // Glossy reflection across the top of the cap.
     const float gr = rad * 0.82f;
-    FillSdf(c, 0, 0, c.Width(), c.Height(),
-            [&](float x, float y) {
-                return SdEllipse(x, y, cx + shift, cy + shift - gr * 0.45f, gr * 0.62f, gr * 0.36f);
-            },
-            Grey(1), press == Press::Pressed ? 0.12f : 0.28f);
+    FillSdf(
+        c, 0, 0, c.Width(), c.Height(),
+        [&](float x, float y) {
+            return SdEllipse(x, y, cx + shift, cy + shift - gr * 0.45f, gr * 0.62f, gr * 0.36f);
+        },
+        Grey(1), press == Press::Pressed ? 0.12f : 0.28f);
     // The glyph with a shadow under it.
     const int gs = static_cast<int>(rad * 2);
     const Mask g = GlyphMask(control, fonts, gs, 1.0f);
@@ -239,7 +249,9 @@ Canvas RoundFace(const Canvas& bg, int control, const SkinRound& s, float ox, fl
             if (!c.Inside(px + 1, py + 1)) continue;
             c.At(px + 1, py + 1) = c.At(px + 1, py + 1) * (1 - 0.5f * gShadow.At(x, y));
         }
-    const Rgb ink = press == Press::Hover ? Hex(0xfff4c8) : press == Press::Pressed ? Grey(0.85f) : Grey(1);
+    const Rgb ink = press == Press::Hover     ? Hex(0xfff4c8)
+                    : press == Press::Pressed ? Grey(0.85f)
+                                              : Grey(1);
     c.BlendMask(g, gx, gy, ink);
     return c;
 }
@@ -259,9 +271,11 @@ Canvas ColourFace(const Canvas& bg, const layout::PixelRect& r, Press press) {
             const float hue = Clamp01((px - (cx - hw)) / (2 * hw)) * 6;
             const float k = hue - std::floor(hue);
             const int sector = static_cast<int>(std::floor(hue)) % 6;
-            const Rgb hues[6] = {{1, k, 0}, {1 - k, 1, 0}, {0, 1, k}, {0, 1 - k, 1}, {k, 0, 1}, {1, 0, 1 - k}};
+            const Rgb hues[6] = {{1, k, 0},     {1 - k, 1, 0}, {0, 1, k},
+                                 {0, 1 - k, 1}, {k, 0, 1},     {1, 0, 1 - k}};
             const float t = Clamp01((py - (cy - hh)) / (2 * hh));
-            Rgb col = t < 0.5f ? Lerp(Grey(1), hues[sector], t * 2) : Lerp(hues[sector], Grey(0.1f), (t - 0.5f) * 1.6f);
+            Rgb col = t < 0.5f ? Lerp(Grey(1), hues[sector], t * 2)
+                               : Lerp(hues[sector], Grey(0.1f), (t - 0.5f) * 1.6f);
             if (press == Press::Pressed) col = col * 0.7f;
             if (press == Press::Hover) col = Lerp(col, Grey(1), 0.15f);
             // Bevel: light upper-left edge, dark lower-right edge.
@@ -271,8 +285,9 @@ Canvas ColourFace(const Canvas& bg, const layout::PixelRect& r, Press press) {
             c.Blend(x, y, col, a);
         }
     if (press == Press::Hover)
-        FillSdf(c, 0, 0, c.Width(), c.Height(),
-                [&](float x, float y) { return std::fabs(box(x, y)) - 0.6f; }, Hex(0xffe08a), 0.9f);
+        FillSdf(
+            c, 0, 0, c.Width(), c.Height(),
+            [&](float x, float y) { return std::fabs(box(x, y)) - 0.6f; }, Hex(0xffe08a), 0.9f);
     return c;
 }
 
@@ -286,15 +301,18 @@ void MakeFaces(ResourceSink& sink, Library& lib, Fonts& fonts) {
         int w, h;
         FaceSize(s.control, r, w, h);
         const Canvas bg = skin.Crop(r.x, r.y, w, h);
-        const std::pair<int, Look> looks[] = {
-            {s.on, Look::On}, {s.onHover, Look::OnHover}, {s.off, Look::Off}, {s.offHover, Look::OffHover}};
+        const std::pair<int, Look> looks[] = {{s.on, Look::On},
+                                              {s.onHover, Look::OnHover},
+                                              {s.off, Look::Off},
+                                              {s.offHover, Look::OffHover}};
         const bool led = s.control == 1008 || s.control == 1044 || s.control == 1060;
         const Surface surface = BallSurface(s.control, lib, n);
         // The ball is centred on the control; a face taller than its control overhangs
         // at the bottom, where the button cuts it.
         const layout::PixelRect local{0, 0, r.w, r.h};
         for (auto [id, look] : looks) {
-            lib[id] = led ? LedFace(bg, local, look) : BallFace(bg, local, surface, s.control == 1026, look);
+            lib[id] = led ? LedFace(bg, local, look)
+                          : BallFace(bg, local, surface, s.control == 1026, look);
             sink.AddBitmap(id, lib[id]);
         }
     }
@@ -307,9 +325,10 @@ void MakeFaces(ResourceSink& sink, Library& lib, Fonts& fonts) {
         const std::pair<int, Press> looks[] = {
             {b.normal, Press::Normal}, {b.pressed, Press::Pressed}, {b.hover, Press::Hover}};
         for (auto [id, press] : looks) {
-            lib[id] = colour ? ColourFace(bg, {0, 0, r.w, r.h}, press)
-                             : RoundFace(bg, b.control, RoundButton(b.control), static_cast<float>(r.x),
-                                         static_cast<float>(r.y), fonts, press);
+            lib[id] =
+                colour ? ColourFace(bg, {0, 0, r.w, r.h}, press)
+                       : RoundFace(bg, b.control, RoundButton(b.control), static_cast<float>(r.x),
+                                   static_cast<float>(r.y), fonts, press);
             sink.AddBitmap(id, lib[id]);
         }
     }

@@ -207,13 +207,16 @@ bool ResourceSink::Write(const std::string& dir) const {
         const size_t offset = blob.size();
         blob.insert(blob.end(), e.data.begin(), e.data.end());
         char line[256];
-        std::snprintf(line, sizeof line, "    {ResourceKind::%s, %d, \"%s\", \"%s\", %zu, %zu, %d, %d, %d},\n",
-                      kKinds[static_cast<int>(e.kind)], e.id, e.type.c_str(), e.name.c_str(), offset,
-                      e.data.size(), e.width, e.height, e.bpp);
+        std::snprintf(line, sizeof line,
+                      "    {ResourceKind::%s, %d, \"%s\", \"%s\", %zu, %zu, %d, %d, %d},\n",
+                      kKinds[static_cast<int>(e.kind)], e.id, e.type.c_str(), e.name.c_str(),
+                      offset, e.data.size(), e.width, e.height, e.bpp);
         index += line;
     }
-    index += "};\n\nconst size_t kResourceCount = sizeof(kResourceIndex) / sizeof(kResourceIndex[0]);\n\n"
-             "}  // namespace resources\n";
+    index +=
+        "};\n\nconst size_t kResourceCount = sizeof(kResourceIndex) / "
+        "sizeof(kResourceIndex[0]);\n\n"
+        "}  // namespace resources\n";
     std::ofstream b(dir + "/resources.blob", std::ios::binary);
     b.write(reinterpret_cast<const char*>(blob.data()), static_cast<std::streamsize>(blob.size()));
     std::ofstream i(dir + "/ResourceIndex.cpp");

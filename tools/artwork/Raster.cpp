@@ -27,8 +27,8 @@ void Canvas::AddMask(const Mask& m, int x, int y, Rgb c) {
             if (m.At(i, j) > 0) Add(x + i, y + j, c * m.At(i, j));
 }
 
-void FillSdf(Canvas& c, int x0, int y0, int x1, int y1, const std::function<float(float, float)>& sd,
-             Rgb colour, float opacity) {
+void FillSdf(Canvas& c, int x0, int y0, int x1, int y1,
+             const std::function<float(float, float)>& sd, Rgb colour, float opacity) {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, c.Width());

@@ -48,7 +48,7 @@ Canvas Marble(const Noise& n1, const Noise& n2) {
             const float ridge2 = 1 - std::fabs(n2.Fbm(wx * 2.6f + 4, wy * 2.6f + 19, 3));
             const float veinWhite = std::pow(ridge2, 28.0f);
             col = col * (1 - 0.08f * Smoothstep(0.7f, 1.0f, ridge));
-            col = Lerp(col, vein, veinMain * 0.7f);
+            col = Lerp(col, vein, veinMain * 0.55f);
             col = Lerp(col, white, veinWhite * 0.5f);
             // Fine grain.
             col = col * (1 + 0.05f * n1.At(x / 2.5f, y / 2.5f, 3.7f));
@@ -68,7 +68,8 @@ struct Label {
 
 float SkinOutline(float px, float py) {
     static const Noise wobble(18201);
-    float sd = SdSlab(px, py) + 7.0f * wobble.Fbm(px / 90, py / 90, 3) + 1.5f * wobble.At(px / 9, py / 9 + 40);
+    float sd = SdSlab(px, py) + 7.0f * wobble.Fbm(px / 90, py / 90, 3) +
+               1.5f * wobble.At(px / 9, py / 9 + 40);
     // The round OK button stands out of the slab's right edge on a knob of its own.
     const SkinRound ok = RoundButton(1);
     sd = SmoothMin(sd, SdCircle(px, py, ok.cx, ok.cy, ok.r + 4.5f), 12);
@@ -125,12 +126,14 @@ void MakeSkin(ResourceSink& sink, Library& lib, Fonts& fonts, std::vector<bool>&
     }
     for (int id : {1, 2, 57664}) {
         const SkinRound b = RoundButton(id);
-        FillSdf(sockets, [&](float px, float py) { return SdCircle(px, py, b.cx, b.cy, b.r + 2.5f); });
+        FillSdf(sockets,
+                [&](float px, float py) { return SdCircle(px, py, b.cx, b.cy, b.r + 2.5f); });
     }
     for (int id : {1044, 1008, 1060}) {
         const layout::PixelRect r = layout::ToPixels(*layout::FindControl(id));
         FillSdf(sockets, [&](float px, float py) {
-            return SdCircle(px, py, r.x + r.w / 2.0f, r.y + r.h / 2.0f, std::min(r.w, r.h) / 2.0f + 1.5f);
+            return SdCircle(px, py, r.x + r.w / 2.0f, r.y + r.h / 2.0f,
+                            std::min(r.w, r.h) / 2.0f + 1.5f);
         });
     }
     for (int id : {1042, 1041}) {
@@ -155,7 +158,7 @@ void MakeSkin(ResourceSink& sink, Library& lib, Fonts& fonts, std::vector<bool>&
         Mask emblem(kW, kH);
         FillSdf(emblem, [&](float px, float py) {
             const float ring = std::fabs(SdCircle(px, py, ex, ey, 62)) - 3.5f;
-            const std::vector<float> bolt = {ex + 18, ey - 78, ex - 22, ey + 4, ex + 2, ey + 4,
+            const std::vector<float> bolt = {ex + 18, ey - 78, ex - 22, ey + 4,  ex + 2, ey + 4,
                                              ex - 16, ey + 80, ex + 26, ey - 12, ex + 2, ey - 12};
             return std::min(ring, SdPolygon(px, py, bolt));
         });
@@ -183,7 +186,8 @@ void MakeSkin(ResourceSink& sink, Library& lib, Fonts& fonts, std::vector<bool>&
     for (int id : {1027, 1025, 1026, 1046, 1031, 1028, 1032, 1045}) {
         const layout::PixelRect r = layout::ToPixels(*layout::FindControl(id));
         const float rad = std::min(r.w, r.h) / 2.0f - 2;
-        DrawBallShadow(skin, r.x + r.w / 2.0f + rad * 0.25f, r.y + r.h / 2.0f + rad * 0.8f, rad, 0.45f);
+        DrawBallShadow(skin, r.x + r.w / 2.0f + rad * 0.25f, r.y + r.h / 2.0f + rad * 0.8f, rad,
+                       0.45f);
     }
 
     // Lettering.
@@ -213,30 +217,18 @@ void MakeSkin(ResourceSink& sink, Library& lib, Fonts& fonts, std::vector<bool>&
     letter(fonts.serifBoldItalic, "Quorvane", 34, 36, 42, Hex(0xffd27a), Hex(0xe0600c));
 
     const Label labels[] = {
-        {"Videomode", 1006, 0, 0, true},
-        {"Balls", 0, 30, 95, true},
-        {"Number", 1009, 0, 0, false},
-        {"Detail", 1012, 0, 0, false},
-        {"Radius min.", 0, 30, 185, false},
-        {"max.", 1021, 0, 0, false},
-        {"Physics", 0, 160, 95, true},
-        {"Explosions", 1033, 0, 0, false},
-        {"Lights", 1010, 0, 0, false},
-        {"G-Force", 1011, 0, 0, false},
-        {"Lightnings", 0, 282, 90, true},
-        {"Distance", 1014, 0, 0, false},
-        {"Detail", 1015, 0, 0, false},
-        {"Title", 0, 282, 174, true},
-        {"Time", 1017, 0, 0, false},
-        {"Texts", 0, 420, 99, true},
-        {"Verbose", 1044, 0, 0, false},
-        {"Fps.", 1008, 0, 0, false},
-        {"Particle", 0, 420, 176, true},
-        {"Interact", 1060, 0, 0, false},
-        {"Background", 0, 200, 250, true},
-        {"Detail", 1039, 0, 0, false},
-        {"Stars", 1035, 0, 0, false},
-        {"Color 1", 1042, 0, 0, false},
+        {"Videomode", 1006, 0, 0, true},    {"Balls", 0, 30, 95, true},
+        {"Number", 1009, 0, 0, false},      {"Detail", 1012, 0, 0, false},
+        {"Radius min.", 0, 30, 185, false}, {"max.", 1021, 0, 0, false},
+        {"Physics", 0, 160, 95, true},      {"Explosions", 1033, 0, 0, false},
+        {"Lights", 1010, 0, 0, false},      {"G-Force", 1011, 0, 0, false},
+        {"Lightnings", 0, 282, 90, true},   {"Distance", 1014, 0, 0, false},
+        {"Detail", 1015, 0, 0, false},      {"Title", 0, 282, 174, true},
+        {"Time", 1017, 0, 0, false},        {"Texts", 0, 420, 99, true},
+        {"Verbose", 1044, 0, 0, false},     {"Fps.", 1008, 0, 0, false},
+        {"Particle", 0, 420, 176, true},    {"Interact", 1060, 0, 0, false},
+        {"Background", 0, 200, 250, true},  {"Detail", 1039, 0, 0, false},
+        {"Stars", 1035, 0, 0, false},       {"Color 1", 1042, 0, 0, false},
         {"Color 2", 1041, 0, 0, false},
     };
     for (const Label& l : labels) {
@@ -249,7 +241,8 @@ void MakeSkin(ResourceSink& sink, Library& lib, Fonts& fonts, std::vector<bool>&
             x = r.x - 7 - measure(font, l.text, size);
             y = r.y + h / 2 + size * 36 / 100;
         }
-        letter(font, l.text, size, x, y, l.header ? orangeHi : orange, l.header ? orange : Hex(0xe86a0a));
+        letter(font, l.text, size, x, y, l.header ? orangeHi : orange,
+               l.header ? orange : Hex(0xe86a0a));
     }
     letter(fonts.sans, "Tessary Screen Savers.", 11, 452, 451, Hex(0x9a9a9a), Hex(0x7a7a7a));
 

@@ -81,7 +81,8 @@ Font::Metrics Font::Measure(const std::string& utf8, int pixelSize) {
         const FT_GlyphSlot g = face->glyph;
         m.ascent = std::max(m.ascent, g->bitmap_top);
         m.descent = std::max(m.descent, static_cast<int>(g->bitmap.rows) - g->bitmap_top);
-        const int right = static_cast<int>(pen >> 6) + g->bitmap_left + static_cast<int>(g->bitmap.width);
+        const int right =
+            static_cast<int>(pen >> 6) + g->bitmap_left + static_cast<int>(g->bitmap.width);
         pen += g->advance.x;
         m.width = std::max({m.width, static_cast<int>((pen + 32) >> 6), right});
         prev = gi;
@@ -123,8 +124,8 @@ Mask Font::Render(const std::string& utf8, int pixelSize, int pad) {
     return out;
 }
 
-void DrawText(Canvas& c, Font& font, const std::string& utf8, int pixelSize, int x, int y, Rgb colour,
-              float opacity) {
+void DrawText(Canvas& c, Font& font, const std::string& utf8, int pixelSize, int x, int y,
+              Rgb colour, float opacity) {
     const Mask m = font.Render(utf8, pixelSize);
     c.BlendMask(m, x, y - font.Baseline(utf8, pixelSize), colour, opacity);
 }

@@ -13,7 +13,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // Soft tone curve: bright sums saturate smoothly instead of clipping flat.
-float Tone(float v) { return 1 - std::exp(-v * 1.6f); }
+float Tone(float v) {
+    return 1 - std::exp(-v * 1.6f);
+}
 
 float RadialDistance(int x, int y, int size) {
     const float c = size / 2.0f;
@@ -31,7 +33,8 @@ Canvas Flare() {
     for (int k = 0; k < 4; ++k) rays.push_back({k * kPi / 2, 1.0f, 0.95f, 1.1f});
     for (int k = 0; k < 4; ++k) rays.push_back({kPi / 4 + k * kPi / 2, 0.62f, 0.5f, 0.9f});
     for (int k = 0; k < 14; ++k)
-        rays.push_back({rng.Range(0, 2 * kPi), rng.Range(0.25f, 0.6f), rng.Range(0.12f, 0.3f), 0.6f});
+        rays.push_back(
+            {rng.Range(0, 2 * kPi), rng.Range(0.25f, 0.6f), rng.Range(0.12f, 0.3f), 0.6f});
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const float dx = x + 0.5f - 64, dy = y + 0.5f - 64;
@@ -88,14 +91,19 @@ Canvas StoneSlab() {
             // Dividing by the slope turns the noise value into a distance in pixels.
             auto field = [&](float fu, float fv, float scale, float shift, int period) {
                 const float wu = fu * scale + 0.18f * warp.Fbm(fu * 8, fv * 8, 3, 8, 8) + shift;
-                const float wv = fv * scale + 0.18f * warp.Fbm(fu * 8 + 5, fv * 8 + 5, 3, 8, 8) + shift;
+                const float wv =
+                    fv * scale + 0.18f * warp.Fbm(fu * 8 + 5, fv * 8 + 5, 3, 8, 8) + shift;
                 return crack.Fbm(wu, wv, 5, period, period);
             };
             auto distance = [&](float scale, float shift, int period) {
                 const float e = 1.0f / kSize;
                 const float n = field(u, v, scale, shift, period);
-                const float gx = (field(u + e, v, scale, shift, period) - field(u - e, v, scale, shift, period)) / 2;
-                const float gy = (field(u, v + e, scale, shift, period) - field(u, v - e, scale, shift, period)) / 2;
+                const float gx = (field(u + e, v, scale, shift, period) -
+                                  field(u - e, v, scale, shift, period)) /
+                                 2;
+                const float gy = (field(u, v + e, scale, shift, period) -
+                                  field(u, v - e, scale, shift, period)) /
+                                 2;
                 return std::fabs(n) / std::max(std::hypot(gx, gy), 1e-4f);
             };
             const float d1 = distance(3, 0, 3);
@@ -171,7 +179,8 @@ Canvas Glint() {
             const float d = std::hypot(dx, dy), r = d / 32;
             float v = 1.5f * std::exp(-(d * d) / 4.0f) + 0.35f * std::exp(-(d * d) / 40.0f);
             // Four points along the axes, tapering to nothing before the border.
-            const float axes[2][2] = {{std::fabs(dy), std::fabs(dx)}, {std::fabs(dx), std::fabs(dy)}};
+            const float axes[2][2] = {{std::fabs(dy), std::fabs(dx)},
+                                      {std::fabs(dx), std::fabs(dy)}};
             for (const auto& a : axes) {
                 const float across = a[0], along = a[1] / 32 / 0.8f;
                 if (along >= 1) continue;
@@ -226,7 +235,8 @@ void Logo(Fonts& fonts, Canvas& logo, Canvas& mask) {
             // A soft sheen across the upper half.
             gold = gold + Grey(0.18f * std::exp(-std::pow((py - kCy + 42) / 16, 2.0f)) *
                                Clamp01(1 - std::fabs(px - kCx) / kRx));
-            gold = gold * (1 - 0.35f * shadow.At(std::min(x + 2, kSize - 1), std::min(y + 2, kSize - 1)));
+            gold = gold *
+                   (1 - 0.35f * shadow.At(std::min(x + 2, kSize - 1), std::min(y + 2, kSize - 1)));
             Rgb col = Lerp(gold, Grey(1), rimGlow * 0.85f);
             col = Lerp(col, ink, text.At(x, y));
             const Rgb out = Grey(1) * outer;
@@ -246,8 +256,8 @@ void MakeTextures(ResourceSink& sink, Library& lib, Fonts& fonts) {
     lib[res::kLuxo] = LuxoBand();
     lib[res::kSpark] = Glint();
     Logo(fonts, lib[res::kLogo], lib[res::kLogoMask]);
-    for (int id : {res::kFlare, res::kGlow, res::kFloorTop, res::kFloorSide, res::kLuxo, res::kSpark,
-                   res::kLogoMask, res::kLogo})
+    for (int id : {res::kFlare, res::kGlow, res::kFloorTop, res::kFloorSide, res::kLuxo,
+                   res::kSpark, res::kLogoMask, res::kLogo})
         sink.AddBitmap(id, lib[id]);
 }
 

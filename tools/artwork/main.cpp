@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
         if (!png.empty() &&
             (!sink.WritePngs(png) ||
              !art::WritePng(png + "/preview_dialog_on.png", art::DialogPreview(lib, true, false)) ||
-             !art::WritePng(png + "/preview_dialog_off_hover.png", art::DialogPreview(lib, false, true)))) {
+             !art::WritePng(png + "/preview_dialog_off_hover.png",
+                            art::DialogPreview(lib, false, true)))) {
             std::fprintf(stderr, "cannot write PNGs into %s\n", png.c_str());
             return 1;
         }

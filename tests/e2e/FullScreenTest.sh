@@ -1,0 +1,36 @@
+# /s: a window covering the screen that keeps presenting frames; a key ends it with 0.
+source "$(dirname "$0")/lib.sh"
+start_xvfb 1024x768x24
+write_settings PelsWidth=1024 PelsHeight=768
+
+# No window manager: the keyboard focus follows the pointer, so park it on the screen.
+xdotool mousemove 512 384
+QUORVANE_TRACE_FIRST_FRAME=1 "$QUORVANE" /s 2>"$WORK/stderr" &
+SAVER=$!
+PIDS+=("$SAVER")
+id=$(wait_for_window "Quorvane 2.0") || fail "no saver window"
+size=$(window_size "$id")
+[ "$size" = "1024x768" ] || fail "saver window is $size, not the screen"
+xwininfo -id "$id" | grep -q "Absolute upper-left X:  0" || fail "window not at the left edge"
+xwininfo -id "$id" | grep -q "Absolute upper-left Y:  0" || fail "window not at the top edge"
+
+# Frames keep coming: the first one is presented and the process spends CPU drawing.
+for _ in $(seq 100); do grep -q "first frame presented" "$WORK/stderr" && break; sleep 0.1; done
+grep "first frame presented" "$WORK/stderr" || fail "no frame presented"
+ticks() { awk '{print $14 + $15}' "/proc/$SAVER/stat"; }
+before=$(ticks)
+sleep 2
+after=$(ticks)
+[ $((after - before)) -gt 20 ] || fail "the frame loop is idle ($((after - before)) ticks in 2 s)"
+kill -0 "$SAVER" || fail "saver ended on its own"
+
+# A click without movement and the window manager's close do not end it.
+xdotool click 1
+"$QUORVANE_TEST_HOST" --delete-window "$id"
+sleep 0.5
+kill -0 "$SAVER" 2>/dev/null || fail "a click or a close request ended the saver"
+
+xdotool key a
+rc=$(wait_exit "$SAVER" 10) || fail "a key did not end the saver"
+[ "$rc" = 0 ] || fail "exit code $rc after a key"
+echo "PASS"

@@ -1,0 +1,63 @@
+// A stand-in for a screen-saver host's preview area: maps one window of the given size
+// and prints its id. SIGUSR1 destroys the window while the host stays connected; killing
+// the host takes its window along with its connection.
+// `--delete-window ID` instead sends the window manager's close request to window ID.
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+volatile sig_atomic_t destroyRequested = 0;
+void OnUsr1(int) { destroyRequested = 1; }
+}  // namespace
+
+// What a window manager sends when the user closes a window.
+int SendDeleteWindow(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--delete-window") {
+        Display* display = XOpenDisplay(nullptr);
+        return display ? SendDeleteWindow(display, std::strtoul(argv[2], nullptr, 0)) : 1;
+    }
+    const int width = argc > 1 ? std::atoi(argv[1]) : 320;
+    const int height = argc > 2 ? std::atoi(argv[2]) : 240;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "test host: no X display\n");
+        return 1;
+    }
+    signal(SIGUSR1, OnUsr1);
+    const int screen = DefaultScreen(display);
+    const Window window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), 10, 10, width, height, 0,
+                            BlackPixel(display, screen), WhitePixel(display, screen));
+    XStoreName(display, window, "quorvane test host");
+    XMapWindow(display, window);
+    XSync(display, False);
+    std::printf("%lu\n", window);
+    std::fflush(stdout);
+    bool destroyed = false;
+    for (;;) {
+        if (destroyRequested && !destroyed) {
+            XDestroyWindow(display, window);
+            XSync(display, False);
+            destroyed = true;
+        }
+        usleep(10000);
+    }
+}

@@ -1,0 +1,86 @@
+# Shared by the e2e scripts: a private Xvfb, a private settings directory, waiting helpers.
+set -euo pipefail
+
+QUORVANE=${1:?usage: bash script.sh /path/to/quorvane}
+WORK=$(mktemp -d)
+export XDG_CONFIG_HOME=$WORK/config
+export XDG_RUNTIME_DIR=$WORK/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+PIDS=()
+
+cleanup() {
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Starts Xvfb on a free display number (it picks one itself) with the given screen.
+start_xvfb() {
+    local screen=${1:-1024x768x24}
+    exec 3> "$WORK/displayfd"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    exec 3>&-
+    for _ in $(seq 100); do
+        [ -s "$WORK/displayfd" ] && break
+        sleep 0.05
+    done
+    [ -s "$WORK/displayfd" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$WORK/displayfd")"
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "Xvfb $DISPLAY does not answer"
+}
+
+# Writes settings into the private store.
+write_settings() {
+    mkdir -p "$XDG_CONFIG_HOME/Tessary Screen Savers."
+    {
+        echo "[Configuration]"
+        for kv in "$@"; do echo "$kv"; done
+    } >"$XDG_CONFIG_HOME/Tessary Screen Savers./quorvane.conf"
+}
+
+# Prints the id of the first mapped window with this exact title, waiting up to $2 s.
+wait_for_window() {
+    local title=$1 seconds=${2:-15} id
+    for _ in $(seq $((seconds * 10))); do
+        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $2 s for process $1 to end; prints its exit code.
+wait_exit() {
+    local pid=$1 seconds=${2:-10}
+    for _ in $(seq $((seconds * 10))); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            local rc=0
+            wait "$pid" || rc=$?
+            echo "$rc"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Width x height of a window, as "WxH".
+window_size() {
+    xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
