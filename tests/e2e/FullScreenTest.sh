@@ -31,6 +31,6 @@ sleep 0.5
 kill -0 "$SAVER" 2>/dev/null || fail "a click or a close request ended the saver"
 
 xdotool key a
-rc=$(wait_exit "$SAVER" 10) || fail "a key did not end the saver"
-[ "$rc" = 0 ] || fail "exit code $rc after a key"
+wait_exit "$SAVER" 10 || fail "a key did not end the saver"
+[ "$RC" = 0 ] || fail "exit code $RC after a key"
 echo "PASS"

@@ -65,14 +65,15 @@ wait_for_window() {
     return 1
 }
 
-# Waits up to $2 s for process $1 to end; prints its exit code.
+# Waits up to $2 s for process $1 (a child of this shell) to end; sets RC to its exit
+# code. Fails when it is still running.
 wait_exit() {
     local pid=$1 seconds=${2:-10}
     for _ in $(seq $((seconds * 10))); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            local rc=0
-            wait "$pid" || rc=$?
-            echo "$rc"
+        if ! kill -0 "$pid" 2>/dev/null || grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null
+        then
+            RC=0
+            wait "$pid" || RC=$?
             return 0
         fi
         sleep 0.1

@@ -1,0 +1,72 @@
+# /p <id>: the saver draws in a child of the host window and ends when the host's window
+# goes, whether destroyed or taken along by its owner's exit. Bad handles show nothing.
+source "$(dirname "$0")/lib.sh"
+HOST_BIN=${QUORVANE_TEST_HOST:?QUORVANE_TEST_HOST names the test host program}
+start_xvfb 800x600x24
+
+start_host() {
+    "$HOST_BIN" 320 240 >"$WORK/host.out" &
+    HOST=$!
+    PIDS+=("$HOST")
+    for _ in $(seq 100); do [ -s "$WORK/host.out" ] && break; sleep 0.05; done
+    HOST_ID=$(head -n1 "$WORK/host.out")
+    [ -n "$HOST_ID" ] || fail "test host did not start"
+}
+
+# Runs a preview in a fresh host; leaves SAVER running with its child window checked.
+start_preview() {
+    local id_text=$1
+    start_host
+    QUORVANE_TRACE_FIRST_FRAME=1 "$QUORVANE" /p "$(printf "$id_text" "$HOST_ID")" \
+        2>"$WORK/stderr" &
+    SAVER=$!
+    PIDS+=("$SAVER")
+    local child=""
+    for _ in $(seq 150); do
+        child=$(xwininfo -children -id "$HOST_ID" 2>/dev/null |
+            awk '/^ +0x/ && /Quorvane 2.0/ {print $1; exit}')
+        [ -n "$child" ] && break
+        sleep 0.1
+    done
+    [ -n "$child" ] || fail "no saver window inside the host"
+    local size
+    size=$(window_size "$child")
+    [ "$size" = "320x240" ] || fail "preview window is $size, not the host's 320x240"
+    for _ in $(seq 100); do grep -q "first frame presented" "$WORK/stderr" && break; sleep 0.1; done
+    grep -q "first frame presented" "$WORK/stderr" || fail "no frame presented in the preview"
+}
+
+# Decimal id; the host destroys its window and stays alive.
+start_preview "%d"
+# Keys and mouse travel never end a preview.
+xdotool mousemove 20 20 mousemove 300 200 mousemove 20 20 mousemove 300 200
+xdotool key a Escape
+sleep 0.5
+kill -0 "$SAVER" 2>/dev/null || fail "input ended the preview"
+kill -USR1 "$HOST"
+wait_exit "$SAVER" 10 || fail "preview outlived its destroyed host window"
+[ "$RC" = 0 ] || fail "preview exit code $RC after the host window was destroyed"
+kill "$HOST"
+
+# Hexadecimal id; the host's owner exits.
+start_preview "0x%x"
+kill "$HOST"
+wait_exit "$SAVER" 10 || fail "preview outlived its host's owner"
+[ "$RC" = 0 ] || fail "preview exit code $RC after the host exited"
+
+# Missing, malformed or dead handles: a message, a non-zero exit, no window mapped.
+xev -root -event substructure >"$WORK/xev" 2>/dev/null &
+PIDS+=("$!")
+sleep 0.3
+for args in "/p" "/p abc" "/p 0x3fffff0"; do
+    # shellcheck disable=SC2086
+    "$QUORVANE" $args 2>"$WORK/bad.err" &
+    BAD=$!
+    wait_exit "$BAD" 10 || fail "'$args' did not end"
+    [ "$RC" != 0 ] || fail "'$args' ended with exit code 0"
+    [ -s "$WORK/bad.err" ] || fail "'$args' said nothing on stderr"
+    grep -qi "window" "$WORK/bad.err" || fail "'$args' message does not mention the window"
+done
+sleep 0.3
+! grep -q MapNotify "$WORK/xev" || fail "a bad preview handle mapped a window"
+echo "PASS"
