@@ -64,8 +64,8 @@ void BM_SceneFrame(benchmark::State& state) {
         s.scene->Render();
     }
     state.counters["objects"] = static_cast<double>(SceneObjects.size());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 

@@ -12,12 +12,11 @@ ConsoleText::ConsoleText(const std::string& face, int cellHeight) {
     // A face that cannot be found or read leaves the block empty: every print then calls
     // lists that do not exist and draws nothing, as a missing GDI font would.
     BuildGlyphBlock(MatchFont(face), cellHeight, kFirstChar, kCharCount, listBase);
-    rasterX = 0.0f;
-    rasterY = 0.0f;
-    red = green = blue = 255;
 }
 
-ConsoleText::~ConsoleText() { glDeleteLists(kListBase, kCharCount); }
+ConsoleText::~ConsoleText() {
+    glDeleteLists(kListBase, kCharCount);
+}
 
 void ConsoleText::SetPosition(float x, float y) {
     rasterX = x;

@@ -50,10 +50,14 @@ bool GLContext::SetupPixelFormat() {
 }
 
 void GLContext::MakeCurrent() {
-    if (!renderingContext || !window->MakeCurrent()) AfxMessageBox("wglMakeCurrent failed.");
+    // Binding no context (creation failed) only releases the current one and succeeds.
+    const bool ok = renderingContext ? window->MakeCurrent() : (!window || window->DoneCurrent());
+    if (!ok) AfxMessageBox("wglMakeCurrent failed.");
 }
 
-void GLContext::Clear() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+void GLContext::Clear() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
 void GLContext::Resize(int w, int h) {
     width = w;

@@ -45,7 +45,9 @@ inline uint8_t ToByte(float v) {
     return static_cast<uint8_t>(static_cast<int>(v));
 }
 
-inline float Clamp255(float v) { return v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v); }
+inline float Clamp255(float v) {
+    return v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v);
+}
 
 int bakeThreads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
 
@@ -123,10 +125,16 @@ const Vec3 kWoodDark{70, 29, 10};
 
 }  // namespace
 
-Vec3 SpherePoint(int row, int column) { return Sphere().Point(row, column); }
+Vec3 SpherePoint(int row, int column) {
+    return Sphere().Point(row, column);
+}
 
-int BakeThreadCount() { return bakeThreads; }
-void SetBakeThreadCount(int count) { bakeThreads = count > 1 ? 2 : 1; }
+int BakeThreadCount() {
+    return bakeThreads;
+}
+void SetBakeThreadCount(int count) {
+    bakeThreads = count > 1 ? 2 : 1;
+}
 
 bool Texture::LoadBitmap(uint16_t id) {
     const platform::BitmapResource* bitmap = platform::GetResources().FindBitmap(id);
@@ -143,7 +151,8 @@ bool Texture::LoadBitmap(uint16_t id) {
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     if (alignment < 1) alignment = 1;
-    const size_t rowBytes = (static_cast<size_t>(width) * 3 + alignment - 1) / alignment * alignment;
+    const size_t rowBytes =
+        (static_cast<size_t>(width) * 3 + alignment - 1) / alignment * alignment;
     std::vector<uint8_t> rgb(rowBytes * height);
     for (int y = 0; y < height; ++y) {
         const uint8_t* in = bitmap->Pixels() + static_cast<size_t>(y) * bitmap->RowStride();
@@ -201,27 +210,26 @@ bool Texture::MakeMarble(const Vec3& colour1, const Vec3& colour2) {
     auto dark = Flat(colour2);
     const SolidNoiseBlend blend(std::move(light), std::move(dark), Vec3{1, 1, 1}, 2.0f, 6);
     UploadBaked(*this, BakeSphere([&](const Vec3& p, uint8_t* texel) {
-                    const Vec3 c = blend.ColorAt(p);
-                    texel[0] = ToByte(Clamp255((c.x - 50.0f) * 2.0f));
-                    texel[1] = ToByte(Clamp255((c.y - 50.0f) * 2.0f));
-                    texel[2] = ToByte(Clamp255((c.z - 50.0f) * 2.0f));
-                    texel[3] = 20;
-                }));
+        const Vec3 c = blend.ColorAt(p);
+        texel[0] = ToByte(Clamp255((c.x - 50.0f) * 2.0f));
+        texel[1] = ToByte(Clamp255((c.y - 50.0f) * 2.0f));
+        texel[2] = ToByte(Clamp255((c.z - 50.0f) * 2.0f));
+        texel[3] = 20;
+    }));
     return true;
 }
 
 bool Texture::MakeWood() {
     auto light = Flat(kWoodLight);
     auto dark = Flat(kWoodDark);
-    const SolidNoiseRings rings(std::move(light), std::move(dark), Vec3{20, 160, 20}, 2.0f, 6,
-                                18);
+    const SolidNoiseRings rings(std::move(light), std::move(dark), Vec3{20, 160, 20}, 2.0f, 6, 18);
     UploadBaked(*this, BakeSphere([&](const Vec3& p, uint8_t* texel) {
-                    const Vec3 c = rings.ColorAt(p * 10.0f);
-                    texel[0] = ToByte(c.x);
-                    texel[1] = ToByte(c.y);
-                    texel[2] = ToByte(c.z);
-                    texel[3] = 255;
-                }));
+        const Vec3 c = rings.ColorAt(p * 10.0f);
+        texel[0] = ToByte(c.x);
+        texel[1] = ToByte(c.y);
+        texel[2] = ToByte(c.z);
+        texel[3] = 255;
+    }));
     return true;
 }
 
@@ -230,12 +238,12 @@ bool Texture::MakeChecker1(const Vec3& colour1, const Vec3& colour2) {
     auto second = Flat(colour2);
     const SolidChecker checker(std::move(first), std::move(second), Vec3{10, 10, 10});
     UploadBaked(*this, BakeSphere([&](const Vec3& p, uint8_t* texel) {
-                    const Vec3 c = checker.ColorAt(p * 10.0f);
-                    texel[0] = ToByte(c.x);
-                    texel[1] = ToByte(c.y);
-                    texel[2] = ToByte(c.z);
-                    texel[3] = 255;
-                }));
+        const Vec3 c = checker.ColorAt(p * 10.0f);
+        texel[0] = ToByte(c.x);
+        texel[1] = ToByte(c.y);
+        texel[2] = ToByte(c.z);
+        texel[3] = 255;
+    }));
     return true;
 }
 
@@ -252,12 +260,12 @@ bool Texture::MakeChecker2(const Vec3& colour1, const Vec3& colour2) {
         std::move(woodLight), std::move(woodDark), Vec3{10, 80, 10}, 2.0f, 6, 18);
     const SolidChecker checker(std::move(marble), std::move(wood), Vec3{10, 10, 10});
     UploadBaked(*this, BakeSphere([&](const Vec3& p, uint8_t* texel) {
-                    const Vec3 c = checker.ColorAt(p * 10.0f);
-                    texel[0] = ToByte(Clamp255(c.x));
-                    texel[1] = ToByte(Clamp255(c.y));
-                    texel[2] = ToByte(Clamp255(c.z));
-                    texel[3] = 255;
-                }));
+        const Vec3 c = checker.ColorAt(p * 10.0f);
+        texel[0] = ToByte(Clamp255(c.x));
+        texel[1] = ToByte(Clamp255(c.y));
+        texel[2] = ToByte(Clamp255(c.z));
+        texel[3] = 255;
+    }));
     return true;
 }
 
@@ -267,22 +275,22 @@ bool Texture::MakeSky(const Vec3& colourA, const Vec3& colourB, const Vec3& colo
     const int n = static_cast<int>(octaves);
     const float g = octaves - 2.0f;
     UploadBaked(*this, BakeSphere([&](const Vec3& p, uint8_t* texel) {
-                    const Vec3 q = p * scale;
-                    float h = noise.Fractal3(q.x, q.y, q.z, alpha, n) * g;
-                    if (h > 1.0f) h = 1.0f;
-                    Vec3 c;
-                    if (h > 0.5f) {
-                        const float t = 2.0f * (h - 0.5f);
-                        c = colourA * t + colourB * (1.0f - t);
-                    } else if (h > 0.0f) {
-                        c = colourB * (2.0f * h) + colourC * (1.0f - 2.0f * h);
-                    } else {
-                        c = colourC;
-                    }
-                    texel[0] = ToByte(c.x);
-                    texel[1] = ToByte(c.y);
-                    texel[2] = ToByte(c.z);
-                    texel[3] = 255;
-                }));
+        const Vec3 q = p * scale;
+        float h = noise.Fractal3(q.x, q.y, q.z, alpha, n) * g;
+        if (h > 1.0f) h = 1.0f;
+        Vec3 c;
+        if (h > 0.5f) {
+            const float t = 2.0f * (h - 0.5f);
+            c = colourA * t + colourB * (1.0f - t);
+        } else if (h > 0.0f) {
+            c = colourB * (2.0f * h) + colourC * (1.0f - 2.0f * h);
+        } else {
+            c = colourC;
+        }
+        texel[0] = ToByte(c.x);
+        texel[1] = ToByte(c.y);
+        texel[2] = ToByte(c.z);
+        texel[3] = 255;
+    }));
     return true;
 }

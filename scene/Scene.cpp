@@ -50,10 +50,16 @@ void AppendPendingObjects() {
 
 }  // namespace
 
-FrameState& GetFrameState() { return frameState; }
-void ResetFrameState() { frameState = FrameState{}; }
+FrameState& GetFrameState() {
+    return frameState;
+}
+void ResetFrameState() {
+    frameState = FrameState{};
+}
 
-int ConsoleCellHeight(int windowHeight) { return static_cast<int>(windowHeight * (1.0 / 30.0)); }
+int ConsoleCellHeight(int windowHeight) {
+    return static_cast<int>(windowHeight * (1.0 / 30.0));
+}
 
 Scene::Scene(platform::GLSurface* window) {
     backgroundColour1 = Vec3(1, 1, 1);
@@ -172,9 +178,9 @@ void Scene::Init() {
         if (verbose) progress(0.35f, " ... Light %d/%d", j + 1, lightCount);
     }
 
-    background = std::make_unique<Background>(starCount, backgroundColour1, backgroundColour2,
-                                              Vec3(0, 0, 0),
-                                              static_cast<float>(backgroundDetail), 3, 6);
+    background =
+        std::make_unique<Background>(starCount, backgroundColour1, backgroundColour2, Vec3(0, 0, 0),
+                                     static_cast<float>(backgroundDetail), 3, 6);
     background->position = Vec3(0, 300, 0);
     background->scale = Vec3(60, 0, 60);
     if (verbose) line(0.30f, " ... Background");
@@ -386,7 +392,8 @@ void Scene::SetupLights() {
         if (!light) continue;
         const GLenum id = GL_LIGHT1 + used;
         const Vec3& c = light->colour;
-        const GLfloat diffuse[] = {c.x * 0.6f / 255.0f, c.y * 0.6f / 255.0f, c.z * 0.6f / 255.0f, 0};
+        const GLfloat diffuse[] = {c.x * 0.6f / 255.0f, c.y * 0.6f / 255.0f, c.z * 0.6f / 255.0f,
+                                   0};
         const GLfloat specular[] = {c.x / 255.0f, c.y / 255.0f, c.z / 255.0f, 0};
         const GLfloat position[] = {light->position.x, light->position.y, light->position.z, 1};
         glLightfv(id, GL_DIFFUSE, diffuse);

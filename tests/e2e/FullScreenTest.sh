@@ -11,8 +11,9 @@ PIDS+=("$SAVER")
 id=$(wait_for_window "Quorvane 2.0") || fail "no saver window"
 size=$(window_size "$id")
 [ "$size" = "1024x768" ] || fail "saver window is $size, not the screen"
-xwininfo -id "$id" | grep -q "Absolute upper-left X:  0" || fail "window not at the left edge"
-xwininfo -id "$id" | grep -q "Absolute upper-left Y:  0" || fail "window not at the top edge"
+info=$(xwininfo -id "$id")
+[[ "$info" == *"Absolute upper-left X:  0"* ]] || fail "window not at the left edge"
+[[ "$info" == *"Absolute upper-left Y:  0"* ]] || fail "window not at the top edge"
 
 # Frames keep coming: the first one is presented and the process spends CPU drawing.
 for _ in $(seq 100); do grep -q "first frame presented" "$WORK/stderr" && break; sleep 0.1; done
@@ -33,4 +34,14 @@ kill -0 "$SAVER" 2>/dev/null || fail "a click or a close request ended the saver
 xdotool key a
 wait_exit "$SAVER" 10 || fail "a key did not end the saver"
 [ "$RC" = 0 ] || fail "exit code $RC after a key"
-echo "PASS"
+echo "PASS (key)"
+
+# A screen-saver host ends its saver with SIGTERM: a clean exit with 0.
+"$QUORVANE" /s 2>/dev/null &
+SAVER=$!
+PIDS+=("$SAVER")
+wait_for_window "Quorvane 2.0" >/dev/null || fail "no saver window for the signal run"
+kill -TERM "$SAVER"
+wait_exit "$SAVER" 10 || fail "SIGTERM did not end the saver"
+[ "$RC" = 0 ] || fail "exit code $RC after SIGTERM"
+echo "PASS (signal)"

@@ -134,7 +134,8 @@ xdotool mousemove $((DX + 533)) $((DY + 82)) click 1
 ABOUT=$(wait_window "^About \.\. \.$") || fail "the about box did not open"
 sleep 0.7
 import -window root "$WORK/about.png" && cp "$WORK/about.png" "$SHOTS/about_box.png"
-xdotool key --window "$ABOUT" Escape
+# The box closes on key down; the key-up then finds no window, which is fine.
+xdotool key --window "$ABOUT" Escape 2>/dev/null
 for _ in $(seq 50); do [ -z "$(window_of '^About \.\. \.$')" ] && break; sleep 0.1; done
 [ -z "$(window_of '^About \.\. \.$')" ] || fail "Escape did not close the about box"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended with the about box"

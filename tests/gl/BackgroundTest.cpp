@@ -14,7 +14,7 @@
 namespace {
 
 class BackgroundTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(surface.CreateAndBind()); }
 
     std::unique_ptr<Background> Make(int stars, uint32_t seed = 4242) {
@@ -53,7 +53,8 @@ protected:
 int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     int n = 0;
     for (size_t i = 0; i < a.size(); i += 4)
-        n += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 6;
+        n += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) >
+             6;
     return n;
 }
 

@@ -49,9 +49,8 @@ std::vector<Face> CaptureFaces(Floor& floor, float dt) {
         const int n = static_cast<int>(buffer[i++]);
         Face face;
         for (int k = 0; k < n; ++k, i += 11)
-            face.push_back({buffer[i] - 200, buffer[i + 1] - 200,
-                            -(buffer[i + 2] * 2 - 1) * 200, buffer[i + 7], buffer[i + 8],
-                            buffer[i + 6]});
+            face.push_back({buffer[i] - 200, buffer[i + 1] - 200, -(buffer[i + 2] * 2 - 1) * 200,
+                            buffer[i + 7], buffer[i + 8], buffer[i + 6]});
         faces.push_back(face);
     }
     return faces;
@@ -62,16 +61,15 @@ std::set<std::array<int, 5>> Key(const std::vector<Face>& faces) {
     std::set<std::array<int, 5>> key;
     for (const Face& f : faces)
         for (const Corner& c : f)
-            key.insert({static_cast<int>(std::lround(c.x * 100)),
-                        static_cast<int>(std::lround(c.y * 100)),
-                        static_cast<int>(std::lround(c.z * 100)),
-                        static_cast<int>(std::lround(c.s * 100)),
-                        static_cast<int>(std::lround(c.t * 100))});
+            key.insert(
+                {static_cast<int>(std::lround(c.x * 100)), static_cast<int>(std::lround(c.y * 100)),
+                 static_cast<int>(std::lround(c.z * 100)), static_cast<int>(std::lround(c.s * 100)),
+                 static_cast<int>(std::lround(c.t * 100))});
     return key;
 }
 
 class FloorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(surface.CreateAndBind());
         floor = std::make_unique<Floor>();

@@ -9,8 +9,8 @@
 #include "app/Settings.h"
 #include "objects/Background.h"
 #include "objects/Floor.h"
-#include "objects/Title.h"
 #include "objects/ObjectLists.h"
+#include "objects/Title.h"
 #include "platform/egl/EglSurface.h"
 #include "render/GLContext.h"
 #include "scene/Scene.h"
@@ -19,11 +19,12 @@
 #include "tests/support/MemoryProfileStore.h"
 
 // A scene on an offscreen surface, built the way the saver window builds it: settings
-// copied in from a store, context size set, Init, the first size notification.
+// copied in from a store, context size set, Init, the first size notification (unless
+// the test wants the start-up console as Init left it).
 class SceneHarness {
-public:
+  public:
     SceneHarness(int width, int height, uint32_t seed,
-                 const std::function<void(Scene&)>& adjust = nullptr)
+                 const std::function<void(Scene&)>& adjust = nullptr, bool resize = true)
         : surface(width, height) {
         ResetFrameState();
         SetSceneSeedOverride(seed);
@@ -34,7 +35,7 @@ public:
         scene->glContext->width = width;
         scene->glContext->height = height;
         scene->Init();
-        scene->Resize(width, height);
+        if (resize) scene->Resize(width, height);
     }
     ~SceneHarness() {
         scene.reset();

@@ -2,6 +2,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -104,6 +105,26 @@ Split Compare(const Pixels& a, const Pixels& b, const std::vector<Point>& region
     return s;
 }
 
+// Andrew's monotone chain; the slab's eight corners give its outline on screen.
+std::vector<Point> ConvexHull(std::vector<Point> points) {
+    std::sort(points.begin(), points.end());
+    std::vector<Point> hull(2 * points.size());
+    auto turn = [](const Point& o, const Point& a, const Point& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
 // The panel: 140 x 140 in the x-z plane, leaned back 30 degrees about x.
 std::vector<Point> TitlePanel() {
     const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
@@ -146,7 +167,11 @@ TEST(SceneImage, FloorCoversTheMiddleAndTheSkyTheRest) {
 
     // The slab with its side faces hanging 10 below the plane (mirrored pass).
     const auto top = Project({{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}});
-    const auto hull = Project({{-100, -100, -10}, {100, -100, -10}, {100, 100, 0}, {-100, 100, 0}});
+    std::vector<std::array<double, 3>> corners;
+    for (double z : {0.0, -10.0})
+        for (double x : {-100.0, 100.0})
+            for (double y : {-100.0, 100.0}) corners.push_back({x, y, z});
+    const auto hull = ConvexHull(Project(corners));
     const Split floor = Compare(scene, noFloor, hull, [&](double x, double y) {
         return Inside(top, x, y, 0) && std::abs(x - kW / 2.0) < 40 && std::abs(y - kH / 2.0) < 15;
     });

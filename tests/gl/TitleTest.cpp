@@ -8,7 +8,7 @@
 namespace {
 
 class TitleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(surface.CreateAndBind()); }
     FakeClock clock;
     EglSurface surface{64, 64};
@@ -26,8 +26,8 @@ TEST_F(TitleTest, ShownForTheShowTimeThenFadesAtTwentyUnitsPerSecond) {
         bool dead;
     };
     // Frames of 0.125 s: lifetime reaches exactly 5.0 at frame 40, which is not above it.
-    const Expect table[] = {{1, 255, false},   {40, 255, false}, {41, 252.5f, false},
-                            {42, 250, false},  {141, 2.5f, false}, {142, 0, true}};
+    const Expect table[] = {{1, 255, false},  {40, 255, false},   {41, 252.5f, false},
+                            {42, 250, false}, {141, 2.5f, false}, {142, 0, true}};
     int frame = 0;
     for (const Expect& e : table) {
         while (frame < e.frame) {

@@ -14,7 +14,7 @@ namespace {
 
 // The window side of the application, recorded instead of shown.
 class FakeApp final : public SaverAppCore {
-public:
+  public:
     FakeApp(platform::ProfileStore& store, platform::DisplayModes* modes)
         : SaverAppCore(store, modes) {}
 
@@ -28,7 +28,7 @@ public:
     std::function<void()> duringCreation;
     int quitCode = -1;
 
-protected:
+  protected:
     void RunConfiguration() override { calls.push_back("configuration"); }
     bool CreatePreviewWindow(uint32_t hostWindow) override {
         calls.push_back("preview");
@@ -173,8 +173,7 @@ TEST(SaverAppCoreTest, DisplayModeRestoredOnEveryExitPath) {
          },
          "full screen, loop", 0},
         {"buffer swap failed while starting",
-         [](FakeApp& a) { a.duringCreation = [] { platform::RequestQuit(0); }; }, "full screen",
-         0},
+         [](FakeApp& a) { a.duringCreation = [] { platform::RequestQuit(0); }; }, "full screen", 0},
     };
     for (const auto& p : paths) {
         SCOPED_TRACE(p.name);

@@ -32,14 +32,30 @@ Applied Apply(MemoryProfileStore& store, bool preview = false) {
     SceneFields raw{};
     Scene& scene = *reinterpret_cast<Scene*>(raw.storage);
     Settings::ApplyToScene(store, scene, preview);
-    return {scene.showStatistics, scene.verbose,        scene.interact,
-            scene.lightCount,     scene.gForce,         scene.lightningDistance,
-            scene.lightningDetail, scene.ballCount,     scene.ballDetail,
-            scene.ballRadiusMin,  scene.ballRadiusMax,  scene.explosionSize,
-            scene.solidBalls,     scene.wireBalls,      scene.texturedBalls,
-            scene.useLuxo,        scene.useMarble,      scene.useWood,
-            scene.useChecker1,    scene.useChecker2,    scene.starCount,
-            scene.backgroundDetail, scene.backgroundColour1, scene.backgroundColour2,
+    return {scene.showStatistics,
+            scene.verbose,
+            scene.interact,
+            scene.lightCount,
+            scene.gForce,
+            scene.lightningDistance,
+            scene.lightningDetail,
+            scene.ballCount,
+            scene.ballDetail,
+            scene.ballRadiusMin,
+            scene.ballRadiusMax,
+            scene.explosionSize,
+            scene.solidBalls,
+            scene.wireBalls,
+            scene.texturedBalls,
+            scene.useLuxo,
+            scene.useMarble,
+            scene.useWood,
+            scene.useChecker1,
+            scene.useChecker2,
+            scene.starCount,
+            scene.backgroundDetail,
+            scene.backgroundColour1,
+            scene.backgroundColour2,
             scene.titleTime};
 }
 
@@ -90,40 +106,46 @@ TEST(SettingsTest, StoredValuesAndTheirConversions) {
     const std::vector<Case> cases = {
         {"PhyGForce", "9", [](auto& a, auto&) { EXPECT_EQ(a.gForce, 90); }},
         {"PhyGForce", "0", [](auto& a, auto&) { EXPECT_EQ(a.gForce, 0); }},
-        {"PhyGForce", "-1",
-         [](auto&, auto& d) { EXPECT_FLOAT_EQ(d.gravity, 4294967295.0f); }},
-        {"NoBalls", "-1", [](auto& a, auto& d) {
+        {"PhyGForce", "-1", [](auto&, auto& d) { EXPECT_FLOAT_EQ(d.gravity, 4294967295.0f); }},
+        {"NoBalls", "-1",
+         [](auto& a, auto& d) {
              EXPECT_EQ(d.balls, 4294967295u);
              EXPECT_EQ(static_cast<uint32_t>(a.ballCount), 4294967295u);
          }},
         {"NoBalls", "12abc", [](auto& a, auto&) { EXPECT_EQ(a.ballCount, 8); }},
         {"BgDetail", "1.5", [](auto& a, auto&) { EXPECT_EQ(a.backgroundDetail, 1); }},
         {"BgDetail", "0.9", [](auto& a, auto&) { EXPECT_EQ(a.backgroundDetail, 0); }},
-        {"BgDetail", "2", [](auto& a, auto& d) {
+        {"BgDetail", "2",
+         [](auto& a, auto& d) {
              EXPECT_EQ(a.backgroundDetail, 2);
              EXPECT_FLOAT_EQ(d.backgroundDetail, 2);
          }},
         {"BaRadMin", "  7.25xyz", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.radiusMin, 7.25f); }},
-        {"BaRadMax", "lots", [](auto& a, auto& d) {
+        {"BaRadMax", "lots",
+         [](auto& a, auto& d) {
              EXPECT_FLOAT_EQ(a.radiusMax, 0);
              EXPECT_FLOAT_EQ(d.radiusMax, 0);
          }},
         {"BaExp", "-2.5", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.explosion, -2.5f); }},
-        {"TexVerb", "0", [](auto& a, auto& d) {
+        {"TexVerb", "0",
+         [](auto& a, auto& d) {
              EXPECT_FALSE(a.verbose);
              EXPECT_FALSE(d.verboseStartup);
          }},
-        {"TexFps", "7", [](auto& a, auto& d) {
+        {"TexFps", "7",
+         [](auto& a, auto& d) {
              EXPECT_TRUE(a.showStatistics);
              EXPECT_TRUE(d.showFps);
          }},
-        {"BTWood", "0", [](auto& a, auto& d) {
+        {"BTWood", "0",
+         [](auto& a, auto& d) {
              EXPECT_FALSE(a.wood);
              EXPECT_FALSE(d.wood);
          }},
         {"BgCo2G", "-1", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.colour2.y, 4294967295.0f); }},
         // The bolt subdivision never ends outside 1..10.
-        {"LightnDa", "11", [](auto& a, auto& d) {
+        {"LightnDa", "11",
+         [](auto& a, auto& d) {
              EXPECT_EQ(a.lightningDetail, 10);
              EXPECT_EQ(d.lightningDetail, 11u);
          }},
@@ -157,19 +179,45 @@ TEST(SettingsTest, SaveWritesEveryValueInItsStoredFormat) {
 
     EXPECT_EQ(store.commits, 1);
     const std::vector<std::pair<const char*, const char*>> expected = {
-        {"Number", "1"},         {"PelsWidth", "1280"},    {"PelsHeight", "1024"},
-        {"BitsPerPel", "24"},    {"DisplayFrequency", "60"}, {"DisplayFlags", "2"},
-        {"NoBalls", "8"},        {"NoLights", "3"},        {"BaDetail", "10"},
-        {"LightnDi", "40"},      {"LightnDa", "8"},        {"DeBalls", "10"},
-        {"DiLightn", "40"},      {"DeLightn", "8"},        {"PhyGForce", "9"},
-        {"GForce", "9"},         {"BgNumSta", "1500"},     {"TiShowTi", "5"},
-        {"BgCo1R", "255"},       {"BgCo1G", "153"},        {"BgCo1B", "22"},
-        {"BgCo2R", "60"},        {"BgCo2G", "160"},        {"BgCo2B", "240"},
-        {"TexFps", "0"},         {"TexVerb", "1"},         {"Interact", "0"},
-        {"BaSolid", "1"},        {"BaWire", "0"},          {"BaText", "1"},
-        {"BTLuxo", "1"},         {"BTMarb", "1"},          {"BTWood", "1"},
-        {"BTChe1", "1"},         {"BTChe2", "1"},          {"BaRadMin", "5.000000"},
-        {"BaRadMax", "15.000000"}, {"BaExp", "3.000000"},  {"BgDetail", "0.900000"},
+        {"Number", "1"},
+        {"PelsWidth", "1280"},
+        {"PelsHeight", "1024"},
+        {"BitsPerPel", "24"},
+        {"DisplayFrequency", "60"},
+        {"DisplayFlags", "2"},
+        {"NoBalls", "8"},
+        {"NoLights", "3"},
+        {"BaDetail", "10"},
+        {"LightnDi", "40"},
+        {"LightnDa", "8"},
+        {"DeBalls", "10"},
+        {"DiLightn", "40"},
+        {"DeLightn", "8"},
+        {"PhyGForce", "9"},
+        {"GForce", "9"},
+        {"BgNumSta", "1500"},
+        {"TiShowTi", "5"},
+        {"BgCo1R", "255"},
+        {"BgCo1G", "153"},
+        {"BgCo1B", "22"},
+        {"BgCo2R", "60"},
+        {"BgCo2G", "160"},
+        {"BgCo2B", "240"},
+        {"TexFps", "0"},
+        {"TexVerb", "1"},
+        {"Interact", "0"},
+        {"BaSolid", "1"},
+        {"BaWire", "0"},
+        {"BaText", "1"},
+        {"BTLuxo", "1"},
+        {"BTMarb", "1"},
+        {"BTWood", "1"},
+        {"BTChe1", "1"},
+        {"BTChe2", "1"},
+        {"BaRadMin", "5.000000"},
+        {"BaRadMax", "15.000000"},
+        {"BaExp", "3.000000"},
+        {"BgDetail", "0.900000"},
     };
     for (const auto& [name, value] : expected) EXPECT_EQ(store.At(name), value) << name;
     EXPECT_EQ(store.values.size(), expected.size());

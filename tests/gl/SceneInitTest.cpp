@@ -1,0 +1,159 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "objects/Ball.h"
+#include "objects/SpinLight.h"
+#include "render/ConsoleText.h"
+#include "resources/ResourceIds.h"
+#include "tests/gl/SceneFixture.h"
+#include "tests/support/FakeResources.h"
+
+namespace {
+
+std::vector<SpinLight*> Lights() {
+    std::vector<SpinLight*> out;
+    for (auto& o : SceneObjects)
+        if (auto* l = dynamic_cast<SpinLight*>(o.get())) out.push_back(l);
+    return out;
+}
+
+int OrangePixels(const std::vector<uint8_t>& px, int width, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+            n += p[0] == 255 && p[1] == 125 && p[2] == 20;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST(SceneInit, CreatesBallsThenLightsAndPlacesTheFixedObjects) {
+    SceneHarness h(64, 48, 21, [](Scene& s) {
+        s.ballCount = 3;
+        s.lightCount = 4;
+        s.starCount = 10;
+        s.ballRadiusMin = 5.9f;
+        s.ballRadiusMax = 15.9f;
+        s.titleTime = 7;
+    });
+    ASSERT_EQ(SceneObjects.size(), 7u);
+    for (int i = 0; i < 3; ++i) {
+        auto* ball = dynamic_cast<Ball*>(SceneObjects[i].get());
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(ball->radiusMin, 5.0f);
+        EXPECT_EQ(ball->radiusMax, 15.0f);
+    }
+    const auto lights = Lights();
+    ASSERT_EQ(lights.size(), 4u);
+    EXPECT_NE(lights[0]->texture.name, 0u);
+    for (SpinLight* light : lights) {
+        EXPECT_EQ(light->texture.name, lights[0]->texture.name);  // one shared flare
+        EXPECT_GE(light->size, 5);
+        EXPECT_LE(light->size, 15);
+        EXPECT_NEAR(Vec3::Length(light->colour), 255.0f, 1e-3);
+    }
+
+    const Scene& s = *h.scene;
+    EXPECT_EQ(s.background->stars.size(), 9u);
+    EXPECT_EQ(s.background->position.y, 300.0f);
+    EXPECT_EQ(s.background->scale.x, 60.0f);
+    EXPECT_EQ(s.background->scale.y, 0.0f);
+    EXPECT_EQ(s.floor->scale.x, 100.0f);
+    EXPECT_EQ(s.floor->scale.y, 100.0f);
+    EXPECT_EQ(s.title->scale.x, 10.0f);
+    EXPECT_EQ(s.title->scale.y, 0.0f);
+    EXPECT_EQ(s.title->showTime, 7.0f);
+    EXPECT_EQ(Vec3::Length(s.cameraRotation), 0.0f);
+}
+
+TEST(SceneInit, TheSeedDecidesEveryRandomChoice) {
+    auto colours = [](uint32_t seed) {
+        SceneHarness h(32, 32, seed, [](Scene& s) {
+            s.ballCount = 2;
+            s.lightCount = 3;
+            s.starCount = 100;
+        });
+        std::vector<float> out;
+        for (SpinLight* l : Lights())
+            out.insert(out.end(), {l->colour.x, l->colour.y, l->colour.z});
+        for (auto& star : h.scene->background->stars) out.push_back(star->position.x);
+        return out;
+    };
+    EXPECT_EQ(colours(5), colours(5));
+    EXPECT_NE(colours(5), colours(6));
+}
+
+TEST(SceneInit, WithoutTheFlareTheFirstLightIsLeftOutAndTheOthersStay) {
+    FakeResources resources;  // no bitmaps at all
+    SceneHarness h(32, 32, 22, [](Scene& s) {
+        s.ballCount = 0;
+        s.lightCount = 3;
+        s.starCount = 0;
+    });
+    const auto lights = Lights();
+    ASSERT_EQ(lights.size(), 2u);
+    EXPECT_EQ(lights[0]->texture.name, 0u);
+    h.Frame(0);
+    h.Frame(20);  // and the scene still runs
+}
+
+TEST(SceneInit, StartUpConsoleLeavesOnlyTheLastProgressCount) {
+    constexpr int kW = 480, kH = 600;
+    SceneHarness h(
+        kW, kH, 23,
+        [](Scene& s) {
+            s.ballCount = 3;
+            s.lightCount = 0;
+            s.starCount = 0;
+            s.verbose = true;
+        },
+        false);
+    // The scene is still in its start-up state: identity matrices, console drawn.
+    const auto console = h.surface.ReadPixels();
+    // Banner at the top, nothing below " Init ready " (y 0.15 -> row 255).
+    EXPECT_GT(OrangePixels(console, kW, 0, kH / 10), 100);
+    EXPECT_EQ(OrangePixels(console, kW, 280, kH), 0);
+
+    // The ball line (baseline y 0.40, row 180) against the final count printed alone.
+    glClear(GL_COLOR_BUFFER_BIT);
+    ConsoleText& out = *h.scene->console;
+    out.SetColor(255, 125, 20);
+    out.SetPosition(-1, 0.40f);
+    out.Print(" ... Ball %d/%d", 3, 3);
+    const auto alone = h.surface.ReadPixels();
+    const int top = 180 - 20 - 2, bottom = 180 + 8;
+    EXPECT_GT(OrangePixels(alone, kW, top, bottom), 20);
+    // Colour only: the black overdraw leaves opaque black where the cleared screen had alpha 0.
+    int differing = 0;
+    for (size_t i = static_cast<size_t>(top) * kW * 4; i < static_cast<size_t>(bottom) * kW * 4;
+         ++i)
+        differing += i % 4 != 3 && console[i] != alone[i];
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(SceneInit, QuietStartPrintsNothing) {
+    SceneHarness h(
+        320, 240, 24,
+        [](Scene& s) {
+            EmptyScene(s);
+            s.ballCount = 2;
+            s.verbose = false;
+        },
+        false);
+    EXPECT_EQ(OrangePixels(h.surface.ReadPixels(), 320, 0, 240), 0);
+    EXPECT_EQ(SceneObjects.size(), 2u);
+}
+
+TEST(SceneRender, DefaultFramesRaiseNoGlError) {
+    SceneHarness h(160, 120, 25);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    for (int i = 0; i < 30; ++i) {
+        h.Frame(100);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "frame " << i;
+    }
+}

@@ -1,0 +1,76 @@
+#include <QLabel>
+#include <QtTest>
+
+#include "config/AboutDialog.h"
+#include "tests/ui/FakeDialogResources.h"
+
+class ConfigAboutTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeDialogResources> res;
+    std::unique_ptr<AboutDialog> about;
+
+  private slots:
+    void init() {
+        res = std::make_unique<FakeDialogResources>();
+        about = std::make_unique<AboutDialog>();
+        about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(about.get()));
+    }
+    void cleanup() {
+        about.reset();
+        res.reset();
+    }
+
+    void showsThePictureUnderItsCaption() {
+        QCOMPARE(about->windowTitle(), QString("About .. ."));
+        QCOMPARE(about->size(), QSize(350, 284));
+        auto* picture = qobject_cast<QLabel*>(about->Picture());
+        QVERIFY(picture);
+        QCOMPARE(picture->pixmap().size(), QSize(350, 283));
+        const QImage shown = about->grab().toImage();
+        QCOMPARE(shown.pixel(0, 0), qRgb(10, 20, 200));
+        QCOMPARE(shown.pixel(349, 282), qRgb(10, 20, 200));
+    }
+
+    void clickingThePictureLeavesItOpen() {
+        for (QPoint p : {QPoint(5, 5), QPoint(175, 140), QPoint(340, 270)})
+            QTest::mouseClick(about->windowHandle(), Qt::LeftButton, {}, p);
+        QTest::qWait(20);
+        QVERIFY(about->isVisible());
+    }
+
+    void closesWith_data() {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("escape") << 0 << int(QDialog::Rejected);
+        QTest::newRow("enter") << 1 << int(QDialog::Accepted);
+        QTest::newRow("return") << 2 << int(QDialog::Accepted);
+        QTest::newRow("close button") << 3 << int(QDialog::Rejected);
+    }
+    void closesWith() {
+        QFETCH(int, how);
+        QFETCH(int, result);
+        about->setResult(-1);
+        switch (how) {
+            case 0:
+                QTest::keyClick(about.get(), Qt::Key_Escape);
+                break;
+            case 1:
+                QTest::keyClick(about.get(), Qt::Key_Enter, Qt::KeypadModifier);
+                break;
+            case 2:
+                QTest::keyClick(about.get(), Qt::Key_Return);
+                break;
+            default:
+                // What the caption's close button sends.
+                about->close();
+                break;
+        }
+        QVERIFY(!about->isVisible());
+        QCOMPARE(about->result(), result);
+    }
+};
+
+QTEST_MAIN(ConfigAboutTest)
+#include "ConfigAboutTest.moc"
