@@ -10,17 +10,11 @@ KeyAction OnKeyDown(int virtualKey, bool fullScreen) {
     return fullScreen ? KeyAction::Close : KeyAction::None;
 }
 
-KeyAction OnSystemKey(bool fullScreen) {
-    return fullScreen ? KeyAction::Close : KeyAction::None;
-}
+KeyAction OnSystemKey(bool fullScreen) { return fullScreen ? KeyAction::Close : KeyAction::None; }
 
-KeyAction OnFocusLost(bool fullScreen) {
-    return fullScreen ? KeyAction::Close : KeyAction::None;
-}
+KeyAction OnFocusLost(bool fullScreen) { return fullScreen ? KeyAction::Close : KeyAction::None; }
 
-bool SwallowCloseRequest(bool fullScreen) {
-    return fullScreen;
-}
+bool SwallowCloseRequest(bool fullScreen) { return fullScreen; }
 
 bool MouseRule::OnMouseMove(float x, float y, double nowMs, bool fullScreen) {
     if (!started_) {

@@ -21,7 +21,7 @@ bool SwallowCloseRequest(bool fullScreen);
 
 // Mouse travel within one-second measuring windows. One instance per process.
 class MouseRule {
-  public:
+public:
     static constexpr double kWindowMs = 1000;
     static constexpr double kLimitPixels = 500;
 
@@ -30,7 +30,7 @@ class MouseRule {
 
     double Travelled() const { return travelled_; }
 
-  private:
+private:
     bool started_ = false;
     float lastX_ = 0, lastY_ = 0;
     double windowStart_ = 0;

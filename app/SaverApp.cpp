@@ -47,10 +47,6 @@ bool SaverApp::CreateFullScreenWindow() {
     return saverWnd->Create(rect, nullptr);
 }
 
-int SaverApp::ExecEventLoop() {
-    return QGuiApplication::exec();
-}
+int SaverApp::ExecEventLoop() { return QGuiApplication::exec(); }
 
-void SaverApp::QuitEventLoop(int code) {
-    QCoreApplication::exit(code);
-}
+void SaverApp::QuitEventLoop(int code) { QCoreApplication::exit(code); }

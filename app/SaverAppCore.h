@@ -10,7 +10,7 @@
 // the full-screen display-mode switch and its undoing on every way out. The program's
 // SaverApp supplies the windows and the event loop.
 class SaverAppCore {
-  public:
+public:
     static constexpr int kPreviewFailedExit = 2;
 
     SaverAppCore(platform::ProfileStore& store, platform::DisplayModes* modes);
@@ -34,7 +34,7 @@ class SaverAppCore {
     bool displayModeChanged = false;
     int exitCode = 0;
 
-  protected:
+protected:
     virtual void RunConfiguration() = 0;
     // Creates the preview window inside the host window. False when the host does not
     // exist or the window could not be made; the failure has been reported.
@@ -49,7 +49,7 @@ class SaverAppCore {
     platform::ProfileStore& store_;
     platform::DisplayModes* modes_;
 
-  private:
+private:
     bool quitBeforeLoop_ = false;
     bool inLoop_ = false;
     int quitCode_ = 0;

@@ -99,9 +99,7 @@ void SaverWnd::DestroyWindow() {
     platform::RequestQuit(0);
 }
 
-void SaverWnd::Close() {
-    DestroyWindow();
-}
+void SaverWnd::Close() { DestroyWindow(); }
 
 void SaverWnd::ScheduleFrame() {
     if (framePending_ || destroyed_) return;
@@ -134,9 +132,7 @@ bool SaverWnd::event(QEvent* e) {
     }
 }
 
-void SaverWnd::exposeEvent(QExposeEvent*) {
-    ScheduleFrame();
-}
+void SaverWnd::exposeEvent(QExposeEvent*) { ScheduleFrame(); }
 
 void SaverWnd::resizeEvent(QResizeEvent*) {
     if (!scene_) return;
@@ -163,9 +159,7 @@ void SaverWnd::mouseMoveEvent(QMouseEvent* e) {
         Close();
 }
 
-void SaverWnd::focusOutEvent(QFocusEvent*) {
-    Apply(input::OnFocusLost(FullScreen()));
-}
+void SaverWnd::focusOutEvent(QFocusEvent*) { Apply(input::OnFocusLost(FullScreen())); }
 
 void SaverWnd::Apply(input::KeyAction action) {
     switch (action) {

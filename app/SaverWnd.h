@@ -15,7 +15,7 @@ class ProfileStore;
 // The one window of full-screen and preview mode: builds the scene while it is created,
 // drives frames from paint requests that never end, and applies the exit rules.
 class SaverWnd : public QWindow {
-  public:
+public:
     explicit SaverWnd(platform::ProfileStore& store);
     ~SaverWnd() override;
 
@@ -33,7 +33,7 @@ class SaverWnd : public QWindow {
     std::string modeName;
     bool running = false;
 
-  protected:
+protected:
     bool event(QEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -41,7 +41,7 @@ class SaverWnd : public QWindow {
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
-  private:
+private:
     void OnCreate();
     void OnPaint();
     void ScheduleFrame();

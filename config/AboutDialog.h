@@ -5,7 +5,7 @@
 // The about box: one picture under a small caption bar, no controls, no logic.
 class AboutDialog : public QDialog {
     Q_OBJECT
-  public:
+public:
     static constexpr int kTemplateId = 100;
     // Template 100 in dialog units.
     static constexpr int kWidthUnits = 233;
@@ -18,9 +18,9 @@ class AboutDialog : public QDialog {
 
     QWidget* Picture() const { return picture_; }
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-  private:
+private:
     QWidget* picture_ = nullptr;
 };

@@ -20,7 +20,7 @@ class ToggleButton;
 // switches, two colour buttons and the full-screen video-mode list.
 class ConfigDialog : public SkinnedDialog {
     Q_OBJECT
-  public:
+public:
     static constexpr int kTemplateId = 102;
     static constexpr int kVideoModeList = 1006;
     static constexpr int kAboutButton = 57664;
@@ -61,11 +61,11 @@ class ConfigDialog : public SkinnedDialog {
     // The dialog's fields (only these survive the window).
     ConfigValues values;
 
-  protected:
+protected:
     bool OnInitDialog() override;
     bool DoDataExchange(bool saveAndValidate) override;
 
-  private:
+private:
     void CreateControls();
     void FillVideoModeList();
     bool ConfirmFlip(int id);

@@ -12,7 +12,7 @@ class QLineEdit;
 // the platform's message, takes the focus, and every later call of the pass does
 // nothing, so fields after it keep their values.
 class DataExchange {
-  public:
+public:
     static constexpr const char* kNeedUnsigned = "Geben Sie bitte eine positive ganze Zahl ein.";
     static constexpr const char* kUnsignedRange =
         "Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein.";
@@ -39,7 +39,7 @@ class DataExchange {
     // "%1 ... %2" with both replaced.
     static std::string Fill(const char* message, const std::string& low, const std::string& high);
 
-  private:
+private:
     void Fail(QLineEdit* edit, const std::string& message);
 
     bool saveAndValidate_;

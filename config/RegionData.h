@@ -20,7 +20,7 @@ struct RegionRect {
 // the rectangles, all little-endian. The bytes come from a resource we do not trust,
 // so every length and count is checked before a rectangle is read.
 class RegionData {
-  public:
+public:
     static constexpr size_t kHeaderSize = 32;
     static constexpr size_t kRectSize = 16;
     // Coordinates beyond this cannot be a dialog outline and would overflow once scaled.
@@ -37,7 +37,7 @@ class RegionData {
     // pixel; rectangles that collapse to nothing are dropped.
     std::vector<RegionRect> Scaled(float horizontal, float vertical) const;
 
-  private:
+private:
     RegionRect bounds_;
     std::vector<RegionRect> rects_;
 };

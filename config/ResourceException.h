@@ -5,6 +5,6 @@
 // A resource the program cannot run without is missing (a fixed button face of the
 // configuration dialog): the dialog cannot be built.
 class ResourceException : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };

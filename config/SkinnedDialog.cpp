@@ -54,13 +54,9 @@ int SkinnedDialog::DoModal() {
     return exec();
 }
 
-bool SkinnedDialog::UpdateData(bool saveAndValidate) {
-    return DoDataExchange(saveAndValidate);
-}
+bool SkinnedDialog::UpdateData(bool saveAndValidate) { return DoDataExchange(saveAndValidate); }
 
-bool SkinnedDialog::DoDataExchange(bool) {
-    return true;
-}
+bool SkinnedDialog::DoDataExchange(bool) { return true; }
 
 bool SkinnedDialog::OnInitDialog() {
     const QRect hundred = MapDialogRect(QRect(0, 0, 100, 100));
@@ -101,9 +97,7 @@ void SkinnedDialog::OnOK() {
     accept();
 }
 
-void SkinnedDialog::OnCancel() {
-    reject();
-}
+void SkinnedDialog::OnCancel() { reject(); }
 
 void SkinnedDialog::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {

@@ -15,7 +15,7 @@ class QLabel;
 // the user moves it by dragging its body.
 class SkinnedDialog : public QDialog {
     Q_OBJECT
-  public:
+public:
     static constexpr int kSkinControlId = 1043;
 
     SkinnedDialog(int templateId, QWidget* parent, std::string regionName);
@@ -43,11 +43,11 @@ class SkinnedDialog : public QDialog {
     static void SetControlId(QWidget* control, int id);
     static int ControlId(const QWidget* control);
 
-  public slots:
+public slots:
     virtual void OnOK();
     virtual void OnCancel();
 
-  protected:
+protected:
     // Skin, outline, then the exchange in the showing direction. Derived classes call it
     // after setting caption and icon and before filling their controls.
     virtual bool OnInitDialog();
@@ -62,7 +62,7 @@ class SkinnedDialog : public QDialog {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
+private:
     void ApplyOutline();
     void MoveToPointer(const QPoint& globalPos);
 

@@ -11,9 +11,7 @@ ToggleButton::ToggleButton(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-ToggleButton::~ToggleButton() {
-    releaseMouse();
-}
+ToggleButton::~ToggleButton() { releaseMouse(); }
 
 bool ToggleButton::LoadFace(Face& face, uint16_t id) {
     const QImage image = LoadBitmapImage(id);
@@ -105,9 +103,7 @@ const ToggleButton::Face& ToggleButton::FaceFor(int state) const {
     }
 }
 
-uint16_t ToggleButton::FaceId(int state) const {
-    return FaceFor(state).id;
-}
+uint16_t ToggleButton::FaceId(int state) const { return FaceFor(state).id; }
 
 int ToggleButton::LoadedFaceCount() const {
     int n = 0;

@@ -10,7 +10,7 @@
 // button still arrives however fast the pointer goes.
 class ToggleButton : public QAbstractButton {
     Q_OBJECT
-  public:
+public:
     enum VisualState { kNormal = 0, kPressed = 1, kHover = 2, kDisabled = 3 };
 
     explicit ToggleButton(QWidget* parent = nullptr);
@@ -32,13 +32,13 @@ class ToggleButton : public QAbstractButton {
     uint16_t FaceId(int state) const;
     int LoadedFaceCount() const;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
+private:
     struct Face {
         uint16_t id = 0;
         QPixmap pixmap;

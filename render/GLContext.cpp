@@ -55,9 +55,7 @@ void GLContext::MakeCurrent() {
     if (!ok) AfxMessageBox("wglMakeCurrent failed.");
 }
 
-void GLContext::Clear() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
+void GLContext::Clear() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
 void GLContext::Resize(int w, int h) {
     width = w;

@@ -10,9 +10,7 @@ namespace {
 std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 }
 
-void MarkStart() {
-    start = std::chrono::steady_clock::now();
-}
+void MarkStart() { start = std::chrono::steady_clock::now(); }
 
 void FirstFramePresented() {
     const char* flag = std::getenv("QUORVANE_TRACE_FIRST_FRAME");

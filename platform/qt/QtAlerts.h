@@ -4,7 +4,7 @@
 
 // Message boxes on Qt Widgets: no owner, one OK button.
 class QtAlerts final : public platform::Alerts {
-  public:
+public:
     void Show(const std::string& text, const std::string& caption,
               platform::AlertIcon icon) override;
 };

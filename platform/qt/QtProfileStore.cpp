@@ -45,9 +45,7 @@ QtProfileStore::QtProfileStore(const QString& company, const QString& applicatio
                      QLatin1Char('/') + company + QLatin1Char('/') + application +
                      QStringLiteral(".conf")) {}
 
-QtProfileStore::QtProfileStore(const QString& fileName) : fileName_(fileName) {
-    Load();
-}
+QtProfileStore::QtProfileStore(const QString& fileName) : fileName_(fileName) { Load(); }
 
 void QtProfileStore::Load() {
     QFileInfo info(fileName_);
@@ -58,8 +56,7 @@ void QtProfileStore::Load() {
         QSettings settings(fileName_, QSettings::NativeFormat);
         const QSettings::Status status = settings.status();
         if (status == QSettings::NoError) {
-            for (const QString& key : settings.allKeys())
-                stored_.insert(key, settings.value(key));
+            for (const QString& key : settings.allKeys()) stored_.insert(key, settings.value(key));
             return;
         }
         unreadable_ = status == QSettings::AccessError;

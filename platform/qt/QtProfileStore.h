@@ -11,7 +11,7 @@
 // The file is read once; writes wait in memory until Commit, which replaces the whole
 // file in one rename so a crash leaves the old file or the new one.
 class QtProfileStore final : public platform::ProfileStore {
-  public:
+public:
     QtProfileStore(const QString& company, const QString& application);
     // A store on an explicit file (tests).
     explicit QtProfileStore(const QString& fileName);
@@ -30,7 +30,7 @@ class QtProfileStore final : public platform::ProfileStore {
     // True when the file existed but could not be read as settings.
     bool Damaged() const { return damaged_; }
 
-  private:
+private:
     void Load();
     std::optional<QString> Lookup(const std::string& section, const std::string& name) const;
 

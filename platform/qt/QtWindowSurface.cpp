@@ -19,9 +19,7 @@ bool QtWindowSurface::AcquireDrawable() {
     return drawable_;
 }
 
-void QtWindowSurface::ReleaseDrawable() {
-    drawable_ = false;
-}
+void QtWindowSurface::ReleaseDrawable() { drawable_ = false; }
 
 QSurfaceFormat QtWindowSurface::FixedFormat() {
     QSurfaceFormat format;
@@ -65,9 +63,7 @@ bool QtWindowSurface::CreateContext() {
     return true;
 }
 
-bool QtWindowSurface::MakeCurrent() {
-    return context_ && context_->makeCurrent(window_);
-}
+bool QtWindowSurface::MakeCurrent() { return context_ && context_->makeCurrent(window_); }
 
 bool QtWindowSurface::DoneCurrent() {
     if (context_) context_->doneCurrent();

@@ -11,7 +11,7 @@ class QWindow;
 // The saver window's GL surface: a QWindow with a QOpenGLContext made current by hand,
 // so the scene can call legacy OpenGL directly.
 class QtWindowSurface final : public platform::GLSurface {
-  public:
+public:
     QtWindowSurface(QWindow* window, bool fullScreen);
     ~QtWindowSurface() override;
 
@@ -34,7 +34,7 @@ class QtWindowSurface final : public platform::GLSurface {
     // Time of the first presented frame has been logged (QUORVANE_TRACE_FIRST_FRAME).
     bool firstFrameTraced = false;
 
-  private:
+private:
     QWindow* window_;
     bool fullScreen_;
     bool drawable_ = false;

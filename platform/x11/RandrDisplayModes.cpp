@@ -17,7 +17,7 @@ int CountError(Display*, XErrorEvent*) {
 
 // Collects the X errors of a few requests instead of letting Xlib end the process.
 class ErrorTrap {
-  public:
+public:
     explicit ErrorTrap(Display* display) : display_(display) {
         XSync(display_, False);
         xErrors = 0;
@@ -29,7 +29,7 @@ class ErrorTrap {
         return xErrors != 0;
     }
 
-  private:
+private:
     Display* display_;
     XErrorHandler previous_;
 };
@@ -91,9 +91,7 @@ int RefreshHz(const XRRModeInfo& mode) {
     return static_cast<int>(std::lround(mode.dotClock / (mode.hTotal * lines)));
 }
 
-bool Sideways(Rotation rotation) {
-    return rotation & (RR_Rotate_90 | RR_Rotate_270);
-}
+bool Sideways(Rotation rotation) { return rotation & (RR_Rotate_90 | RR_Rotate_270); }
 
 }  // namespace
 

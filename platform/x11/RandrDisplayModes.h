@@ -10,7 +10,7 @@ typedef struct _XDisplay Display;
 // works before and after the toolkit's. The colour depth cannot change on X11: a mode
 // reports the screen's depth and any requested depth runs at it.
 class RandrDisplayModes final : public platform::DisplayModes {
-  public:
+public:
     RandrDisplayModes();
     ~RandrDisplayModes() override;
     RandrDisplayModes(const RandrDisplayModes&) = delete;
@@ -20,7 +20,7 @@ class RandrDisplayModes final : public platform::DisplayModes {
     bool Change(const platform::DisplayMode& request) override;
     void Restore() override;
 
-  private:
+private:
     struct CrtcState {
         unsigned long crtc = 0;
         unsigned long mode = 0;

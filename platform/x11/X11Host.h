@@ -15,14 +15,14 @@ std::optional<QSize> WindowSize(uint32_t window);
 
 // Calls onDestroyed when the X server reports the window destroyed.
 class DestroyWatcher final : public QAbstractNativeEventFilter {
-  public:
+public:
     DestroyWatcher(uint32_t window, std::function<void()> onDestroyed);
     ~DestroyWatcher() override;
     // Asks the server for the window's structure events. False when the window is gone.
     bool Start();
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-  private:
+private:
     uint32_t window_;
     std::function<void()> onDestroyed_;
     bool fired_ = false;

@@ -12,9 +12,7 @@
 
 namespace {
 volatile sig_atomic_t destroyRequested = 0;
-void OnUsr1(int) {
-    destroyRequested = 1;
-}
+void OnUsr1(int) { destroyRequested = 1; }
 }  // namespace
 
 // What a window manager sends when the user closes a window.

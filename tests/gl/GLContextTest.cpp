@@ -15,7 +15,7 @@ namespace {
 
 // A surface whose steps fail on request, recording what was called.
 class ScriptedSurface final : public platform::GLSurface {
-  public:
+public:
     std::string failAt;
     std::vector<std::string> calls;
 

@@ -10,7 +10,7 @@ class ConfigAboutTest : public QObject {
     std::unique_ptr<FakeDialogResources> res;
     std::unique_ptr<AboutDialog> about;
 
-  private slots:
+private slots:
     void init() {
         res = std::make_unique<FakeDialogResources>();
         about = std::make_unique<AboutDialog>();

@@ -69,7 +69,7 @@ class ConfigDialogTest : public QObject {
         QTest::mouseClick(dlg.Button(id), Qt::LeftButton);
     }
 
-  private slots:
+private slots:
     void init() {
         res = std::make_unique<FakeDialogResources>();
         alerts = std::make_unique<RecordingAlerts>();

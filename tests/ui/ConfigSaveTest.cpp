@@ -54,7 +54,7 @@ class ConfigSaveTest : public QObject {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
-  private slots:
+private slots:
     void initTestCase() {
         QVERIFY(configHome.isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));

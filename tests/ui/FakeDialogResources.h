@@ -15,7 +15,7 @@
 // face 201..272 as a solid colour unique to its id (so a grab of a button tells which
 // face it drew), the skin, the about picture, the icon and an outline.
 class FakeDialogResources : public platform::Resources {
-  public:
+public:
     static constexpr int kFaceSize = 20;
 
     FakeDialogResources() {
@@ -91,7 +91,7 @@ class FakeDialogResources : public platform::Resources {
         return {region_.data(), region_.size()};
     }
 
-  private:
+private:
     static const platform::BitmapResource* Find(
         const std::map<int, platform::BitmapResource>& table, int id) {
         auto it = table.find(id);

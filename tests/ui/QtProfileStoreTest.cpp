@@ -57,7 +57,7 @@ int CommitLoop(const char* fileName) {
 class QtProfileStoreTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void storesInTheCompanyFolderUnderXdgConfigHome() {
         QtProfileStore store("Tessary Screen Savers.", "quorvane");
         QCOMPARE(store.FileName(),

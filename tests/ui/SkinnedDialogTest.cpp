@@ -20,7 +20,7 @@ void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 
 // A dialog as a derived class builds it: the skin picture 1043 and one control.
 class SkinnedHost : public SkinnedDialog {
-  public:
+public:
     explicit SkinnedHost(int pixelsPer100 = 0)
         : SkinnedDialog(102, nullptr, "BACKGROUND"), pixelsPer100_(pixelsPer100) {
         skin = new QLabel(this);
@@ -39,7 +39,7 @@ class SkinnedHost : public SkinnedDialog {
     QLabel* skin;
     ToggleButton* button;
 
-  private:
+private:
     int pixelsPer100_;
 };
 
@@ -50,7 +50,7 @@ class SkinnedDialogTest : public QObject {
 
     std::unique_ptr<FakeDialogResources> res;
 
-  private slots:
+private slots:
     void init() { res = std::make_unique<FakeDialogResources>(); }
     void cleanup() { res.reset(); }
 
@@ -113,7 +113,7 @@ class SkinnedDialogTest : public QObject {
         QCOMPARE(region->Scaled(0.2f, 0.2f).size(), size_t(0));
     }
 
-    void outlineAndSkinAtDesignMetrics() {
+    void outlineAndSkinAtTheSkinsOwnMetrics() {
         SkinnedHost dlg;
         dlg.Initialise();
         QCOMPARE(dlg.HorizontalScale(), 1.0f);

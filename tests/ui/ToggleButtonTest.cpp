@@ -21,7 +21,7 @@ class ToggleButtonTest : public QObject {
     QRgb PixelAt(QPoint p) { return host->grab().toImage().pixel(p); }
     QRgb DrawnFace() { return PixelAt(button->geometry().topLeft() + QPoint(2, 2)); }
 
-  private slots:
+private slots:
     void init() {
         res = std::make_unique<FakeDialogResources>();
         host = std::make_unique<QWidget>();

@@ -14,7 +14,7 @@ namespace {
 
 // The window side of the application, recorded instead of shown.
 class FakeApp final : public SaverAppCore {
-  public:
+public:
     FakeApp(platform::ProfileStore& store, platform::DisplayModes* modes)
         : SaverAppCore(store, modes) {}
 
@@ -28,7 +28,7 @@ class FakeApp final : public SaverAppCore {
     std::function<void()> duringCreation;
     int quitCode = -1;
 
-  protected:
+protected:
     void RunConfiguration() override { calls.push_back("configuration"); }
     bool CreatePreviewWindow(uint32_t hostWindow) override {
         calls.push_back("preview");
