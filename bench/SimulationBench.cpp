@@ -19,7 +19,10 @@
 namespace {
 
 constexpr float kDt = 0.02f;
+// Long enough for the first explosions to have filled the air with particles; the
+// crowded scene settles into its jam within a couple of seconds.
 constexpr float kWarmUpSeconds = 8.0f;
+constexpr float kCrowdedWarmUpSeconds = 3.0f;
 
 EglSurface& Surface() {
     static EglSurface surface(320, 240);
@@ -119,14 +122,29 @@ void BuildScene(int balls) {
     }
     LoadCamera();
     const PairPassSettings settings = DefaultPass();
-    for (float t = 0; t < kWarmUpSeconds; t += kDt) SimulateFrame(kDt, settings);
+    const float warmUp = balls > 100 ? kCrowdedWarmUpSeconds : kWarmUpSeconds;
+    for (float t = 0; t < warmUp; t += kDt) SimulateFrame(kDt, settings);
 }
 
 void Counters(benchmark::State& state) {
     size_t particles = 0;
     for (auto& o : SceneObjects) particles += o->kind == KindExplosion ? 1 : 0;
+    // Pairs close enough for bolts, which is what the pass's cost follows.
+    size_t inRange = 0;
+    const float distance = static_cast<float>(DefaultPass().lightningDistance);
+    for (size_t i = 0; i < SceneObjects.size(); ++i) {
+        if (SceneObjects[i]->kind != KindBall) continue;
+        const auto& a = static_cast<const Ball&>(*SceneObjects[i]);
+        for (size_t j = i + 1; j < SceneObjects.size(); ++j) {
+            if (SceneObjects[j]->kind != KindBall) continue;
+            const auto& b = static_cast<const Ball&>(*SceneObjects[j]);
+            const float gap = Vec3::Length(a.position - b.position) - (a.radius + b.radius);
+            inRange += gap > 0 && gap < distance ? 1 : 0;
+        }
+    }
     state.counters["objects"] = static_cast<double>(SceneObjects.size());
     state.counters["particles"] = static_cast<double>(particles);
+    state.counters["boltPairs"] = static_cast<double>(inRange);
 }
 
 void BM_SimulationFrame(benchmark::State& state) {

@@ -56,8 +56,10 @@ struct Library {
 
 // One list that moves the raster position and draws nothing.
 void AdvanceOnly(int list, int advance) {
+    // Mesa fails to record an empty bitmap (out of memory); one clear bit draws nothing too.
+    static const GLubyte kClearBit[4] = {0, 0, 0, 0};
     glNewList(list, GL_COMPILE);
-    glBitmap(0, 0, 0, 0, static_cast<GLfloat>(advance), 0, nullptr);
+    glBitmap(1, 1, 0, 0, static_cast<GLfloat>(advance), 0, kClearBit);
     glEndList();
 }
 

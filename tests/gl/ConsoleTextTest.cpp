@@ -243,3 +243,11 @@ TEST_F(Console, DestructorDeletesTheBlock) {
     EXPECT_FALSE(glIsList(1000));
     EXPECT_FALSE(glIsList(1195));
 }
+
+TEST_F(Console, BuildingTheBlockLeavesNoGLError) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    ConsoleText console("Courier New", kCell);
+    // Lists for blanks and undefined codes must record cleanly too.
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
