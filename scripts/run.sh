@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the saver full screen on the current X
-# display. Without a display it runs the saver in a virtual X server and saves a
-# screenshot to out/screenshot.png.
+# display. Without a display it renders frames on the offscreen context into out/frames
+# and runs the saver in a virtual X server for a screenshot (out/screenshot.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -9,15 +9,20 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec ./build/app/quorvane /s
 fi
 mkdir -p out
-echo "No X display: running the saver in a virtual X server (Xvfb :97, 1280x720)."
-Xvfb :97 -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+echo "No X display: rendering frames headlessly into out/frames ..."
+./build/app/quorvane --render out/frames --size 1280x720 --frames 6 --dt 1.5
+echo "Running the saver in a virtual X server (1280x720) for a screenshot ..."
+display=:97
+while [ -e "/tmp/.X${display#:}-lock" ]; do display=":$(( ${display#:} + 1 ))"; done
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do DISPLAY=:97 xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=:97 ./build/app/quorvane /s &
+for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=$display ./build/app/quorvane /s &
 saver=$!
-sleep 8
-DISPLAY=:97 import -window root out/screenshot.png
+sleep 10
+DISPLAY=$display import -window root out/screenshot.png
 kill $saver 2>/dev/null || true
 wait $saver 2>/dev/null || true
-echo "Screenshot of the running saver: $(pwd)/out/screenshot.png"
+echo "Frames rendered without a display: $(pwd)/out/frames/frame0000.png ... frame0005.png"
+echo "Screenshot of the running saver:   $(pwd)/out/screenshot.png"
