@@ -5,15 +5,30 @@
 
 #include "app/Settings.h"
 #include "objects/Vec3.h"
+#include "platform/GLSurface.h"
 #include "scene/Scene.h"
 #include "tests/support/FakeDisplayModes.h"
 #include "tests/support/MemoryProfileStore.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace {
 
-// Scene's constructor needs a GL surface; these tests only want its setting fields.
-struct SceneFields {
-    alignas(Scene) unsigned char storage[sizeof(Scene)];
+// A window without a drawable: the scene is built as after a failed GL set-up (messages
+// recorded, no GL context), which is all these tests need from it: its setting fields.
+class NoSurface : public platform::GLSurface {
+public:
+    bool AcquireDrawable() override { return false; }
+    void ReleaseDrawable() override {}
+    bool ChoosePixelFormat() override { return false; }
+    bool SetPixelFormat() override { return false; }
+    bool CreateContext() override { return false; }
+    bool MakeCurrent() override { return false; }
+    bool DoneCurrent() override { return true; }
+    bool DeleteContext() override { return true; }
+    bool SwapBuffers() override { return false; }
+    void Activate() override {}
+    int Width() const override { return 0; }
+    int Height() const override { return 0; }
 };
 
 // What the saver window would read: every setting-backed field of the scene.
@@ -28,9 +43,9 @@ struct Applied {
 };
 
 Applied Apply(MemoryProfileStore& store, bool preview = false) {
-    // Fields only: the scene is never constructed, so no GL is touched.
-    SceneFields raw{};
-    Scene& scene = *reinterpret_cast<Scene*>(raw.storage);
+    RecordingAlerts alerts;
+    NoSurface surface;
+    Scene scene(&surface);
     Settings::ApplyToScene(store, scene, preview);
     return {scene.showStatistics,
             scene.verbose,
