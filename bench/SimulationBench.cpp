@@ -97,7 +97,11 @@ void SimulateFrame(float dt, const PairPassSettings& settings) {
 
 // The scene as Scene::Init builds it at default settings, but with "NoBalls" balls;
 // the large scene leaves out the baked textures, which only cost start-up time.
+// Built once per ball count and then shared by the benchmarks, which only run it on.
 void BuildScene(int balls) {
+    static int builtFor = -1;
+    if (builtFor == balls) return;
+    builtFor = balls;
     Surface();
     SceneObjects.clear();
     PendingObjects.clear();
@@ -153,7 +157,6 @@ void BM_SimulationFrame(benchmark::State& state) {
     for (auto _ : state) SimulateFrame(kDt, settings);
     Counters(state);
 }
-BENCHMARK(BM_SimulationFrame)->Arg(8)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The pair pass alone, in its display list.
 void BM_PairPass(benchmark::State& state) {
@@ -162,7 +165,6 @@ void BM_PairPass(benchmark::State& state) {
     for (auto _ : state) PairPassInList(settings);
     Counters(state);
 }
-BENCHMARK(BM_PairPass)->Arg(8)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Both drawing passes of the objects as the frame loop issues them, with the pair pass
 // and the replayed list: the simulation plus the cost of issuing the GL.
@@ -182,7 +184,14 @@ void BM_ObjectPasses(benchmark::State& state) {
     }
     Counters(state);
 }
-BENCHMARK(BM_ObjectPasses)->Arg(8)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Grouped by scene so each scene is built once: default settings, then "NoBalls" 1000.
+BENCHMARK(BM_SimulationFrame)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairPass)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjectPasses)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulationFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairPass)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjectPasses)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
