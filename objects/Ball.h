@@ -7,7 +7,7 @@ class GLUquadric;
 // A bouncing sphere: solid, wire-frame or textured; explodes when it comes to rest and
 // is reborn above the box.
 class Ball : public SceneObject {
-  public:
+public:
     Ball(bool luxo, bool marble, bool wood, bool checker1, bool checker2, bool solid, bool wire,
          bool textured);
     ~Ball() override;
@@ -40,7 +40,7 @@ class Ball : public SceneObject {
     // Null when GLU could not make one; the ball is then not drawn.
     GLUquadric* quadric = nullptr;
 
-  private:
+private:
     // The surface texture, drawn once at construction. False when none could be made.
     bool ChooseTexture(bool luxo, bool marble, bool wood, bool checker1, bool checker2);
 };
