@@ -41,7 +41,7 @@ struct Options {
 // A clock that moves only when told: frame i is read at exactly i x dt, so a run
 // replays bit for bit.
 class StepClock final : public platform::Clock {
-  public:
+public:
     double Milliseconds() override { return now; }
     double now = 1000;
 };

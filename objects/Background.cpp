@@ -34,9 +34,7 @@ bool Accepted(float v) {
     return r > std::fabs(4.2f * v);
 }
 
-GLubyte ToByte(float value) {
-    return static_cast<GLubyte>(static_cast<int>(value));
-}
+GLubyte ToByte(float value) { return static_cast<GLubyte>(static_cast<int>(value)); }
 
 }  // namespace
 

@@ -18,9 +18,7 @@ constexpr float kWall = 80.0f;
 constexpr float kSpinGain = 5.0f;
 constexpr float kContactGain = 1.01f;
 
-float Truncate(float v) {
-    return static_cast<float>(static_cast<int>(v));
-}
+float Truncate(float v) { return static_cast<float>(static_cast<int>(v)); }
 
 }  // namespace
 

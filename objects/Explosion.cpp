@@ -12,9 +12,7 @@ constexpr float kFade = 50.0f;
 constexpr float kDrag = 0.0000001f;
 constexpr float kFloorHalfEdge = 100.0f;
 
-GLubyte Byte(float v) {
-    return static_cast<GLubyte>(static_cast<int>(v));
-}
+GLubyte Byte(float v) { return static_cast<GLubyte>(static_cast<int>(v)); }
 
 }  // namespace
 

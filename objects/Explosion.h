@@ -4,7 +4,7 @@
 
 // One glowing particle of a ball's burst: a twinkling billboard that fades out.
 class Explosion : public SceneObject {
-  public:
+public:
     Explosion();
     ~Explosion() override;
 

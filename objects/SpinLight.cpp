@@ -14,9 +14,7 @@ constexpr float kReach = 90.0f;
 constexpr float kLift = 50.0f;
 constexpr float kTrailStep = 0.4f;
 
-GLubyte Byte(float v) {
-    return static_cast<GLubyte>(static_cast<int>(v));
-}
+GLubyte Byte(float v) { return static_cast<GLubyte>(static_cast<int>(v)); }
 
 void FacingSquare(float s) {
     glBegin(GL_QUADS);

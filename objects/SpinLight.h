@@ -5,7 +5,7 @@
 // A coloured light on a Lissajous path, drawn as a flare with a cross, a comet trail
 // and a floor glow.
 class SpinLight : public SceneObject {
-  public:
+public:
     static constexpr int kTrailLength = 10;
 
     SpinLight();

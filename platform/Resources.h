@@ -11,7 +11,7 @@ namespace platform {
 struct BitmapResource {
     int width = 0;
     int height = 0;
-    int bitsPerPixel = 24;        // 24 for pictures; 32 (BGRA) for icons and cursors
+    int bitsPerPixel = 24;          // 24 for pictures; 32 (BGRA) for icons and cursors
     const uint8_t* data = nullptr;  // header first
     size_t size = 0;
 

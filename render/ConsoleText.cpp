@@ -14,9 +14,7 @@ ConsoleText::ConsoleText(const std::string& face, int cellHeight) {
     BuildGlyphBlock(MatchFont(face), cellHeight, kFirstChar, kCharCount, listBase);
 }
 
-ConsoleText::~ConsoleText() {
-    glDeleteLists(kListBase, kCharCount);
-}
+ConsoleText::~ConsoleText() { glDeleteLists(kListBase, kCharCount); }
 
 void ConsoleText::SetPosition(float x, float y) {
     rasterX = x;

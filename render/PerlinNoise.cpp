@@ -11,13 +11,9 @@ constexpr float kOffset = 4096.0f;
 
 // Mixed precision as in the reference: the product t * t stays float, the rest runs in
 // double and is rounded back once.
-inline float SCurve(float t) {
-    return static_cast<float>(t * t * (3.0 - 2.0 * t));
-}
+inline float SCurve(float t) { return static_cast<float>(t * t * (3.0 - 2.0 * t)); }
 
-inline float Lerp(float t, float a, float b) {
-    return a + t * (b - a);
-}
+inline float Lerp(float t, float a, float b) { return a + t * (b - a); }
 
 inline float Dot(const float* g, float a, float b, float c) {
     return a * g[0] + b * g[1] + c * g[2];
@@ -136,6 +132,4 @@ __attribute__((init_priority(1000))) const PerlinNoise sharedNoise;
 
 }  // namespace
 
-const PerlinNoise& SharedNoise() {
-    return sharedNoise;
-}
+const PerlinNoise& SharedNoise() { return sharedNoise; }

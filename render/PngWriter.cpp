@@ -23,7 +23,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&pixels[static_cast<size_t>(y) * width * channels]));
+        png_write_row(png,
+                      const_cast<png_bytep>(&pixels[static_cast<size_t>(y) * width * channels]));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;

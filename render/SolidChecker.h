@@ -6,7 +6,7 @@
 
 // 3D checkerboard: cells of the given size alternate between two children.
 class SolidChecker final : public SolidTexture {
-  public:
+public:
     SolidChecker(std::unique_ptr<SolidTexture> first_, std::unique_ptr<SolidTexture> second_,
                  const Vec3& cell_);
 

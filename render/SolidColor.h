@@ -3,7 +3,7 @@
 #include "render/SolidTexture.h"
 
 class SolidColor final : public SolidTexture {
-  public:
+public:
     explicit SolidColor(const Vec3& colour_) : colour(colour_) {}
 
     Vec3 ColorAt(const Vec3& point) const override;

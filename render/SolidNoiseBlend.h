@@ -8,7 +8,7 @@
 // Marble: fractal noise blends from the first child (low) to the second (high).
 // Building one draws its noise tables from the shared random stream.
 class SolidNoiseBlend final : public SolidTexture {
-  public:
+public:
     SolidNoiseBlend(std::unique_ptr<SolidTexture> first_, std::unique_ptr<SolidTexture> second_,
                     const Vec3& divisor_, float alpha_, int octaves_);
 

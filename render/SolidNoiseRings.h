@@ -8,7 +8,7 @@
 // Wood: the noise value, stretched over a number of rings, blends each ring from the
 // first child to the second. Building one draws its noise tables from the shared stream.
 class SolidNoiseRings final : public SolidTexture {
-  public:
+public:
     SolidNoiseRings(std::unique_ptr<SolidTexture> first_, std::unique_ptr<SolidTexture> second_,
                     const Vec3& divisor_, float alpha_, int octaves_, int rings_);
 

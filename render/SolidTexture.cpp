@@ -8,13 +8,9 @@
 #include "render/SolidNoiseBlend.h"
 #include "render/SolidNoiseRings.h"
 
-void SolidTexture::SetScale(float x, float y, float z) {
-    scale = {x, y, z};
-}
+void SolidTexture::SetScale(float x, float y, float z) { scale = {x, y, z}; }
 
-Vec3 SolidColor::ColorAt(const Vec3&) const {
-    return colour;
-}
+Vec3 SolidColor::ColorAt(const Vec3&) const { return colour; }
 
 SolidChecker::SolidChecker(std::unique_ptr<SolidTexture> first_,
                            std::unique_ptr<SolidTexture> second_, const Vec3& cell_)

@@ -4,7 +4,7 @@
 
 // A colour (0..255 scale) for any point of space. Composites are trees of these.
 class SolidTexture {
-  public:
+public:
     virtual ~SolidTexture() = default;
 
     virtual Vec3 ColorAt(const Vec3& point) const = 0;
@@ -12,7 +12,7 @@ class SolidTexture {
 
     Vec3 scale{1, 1, 1};
 
-  protected:
+protected:
     Vec3 Scaled(const Vec3& point) const {
         return {point.x / scale.x, point.y / scale.y, point.z / scale.z};
     }

@@ -45,9 +45,7 @@ inline uint8_t ToByte(float v) {
     return static_cast<uint8_t>(static_cast<int>(v));
 }
 
-inline float Clamp255(float v) {
-    return v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v);
-}
+inline float Clamp255(float v) { return v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v); }
 
 int bakeThreads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
 
@@ -125,16 +123,10 @@ const Vec3 kWoodDark{70, 29, 10};
 
 }  // namespace
 
-Vec3 SpherePoint(int row, int column) {
-    return Sphere().Point(row, column);
-}
+Vec3 SpherePoint(int row, int column) { return Sphere().Point(row, column); }
 
-int BakeThreadCount() {
-    return bakeThreads;
-}
-void SetBakeThreadCount(int count) {
-    bakeThreads = count > 1 ? 2 : 1;
-}
+int BakeThreadCount() { return bakeThreads; }
+void SetBakeThreadCount(int count) { bakeThreads = count > 1 ? 2 : 1; }
 
 bool Texture::LoadBitmap(uint16_t id) {
     const platform::BitmapResource* bitmap = platform::GetResources().FindBitmap(id);

@@ -50,16 +50,10 @@ void AppendPendingObjects() {
 
 }  // namespace
 
-FrameState& GetFrameState() {
-    return frameState;
-}
-void ResetFrameState() {
-    frameState = FrameState{};
-}
+FrameState& GetFrameState() { return frameState; }
+void ResetFrameState() { frameState = FrameState{}; }
 
-int ConsoleCellHeight(int windowHeight) {
-    return static_cast<int>(windowHeight * (1.0 / 30.0));
-}
+int ConsoleCellHeight(int windowHeight) { return static_cast<int>(windowHeight * (1.0 / 30.0)); }
 
 Scene::Scene(platform::GLSurface* window) {
     backgroundColour1 = Vec3(1, 1, 1);

@@ -35,7 +35,7 @@ int ConsoleCellHeight(int windowHeight);
 // The whole animated picture: owns the context, console, background, floor, title and,
 // through SceneObjects, every ball and light.
 class Scene {
-  public:
+public:
     explicit Scene(platform::GLSurface* window);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -78,7 +78,7 @@ class Scene {
     Vec3 cameraTranslation{0, 0, 0};
     std::unique_ptr<ConsoleText> console;
 
-  private:
+private:
     void RotateCamera();
     void CopyCamera(SceneObject& object) const;
     void PrintStatistics(double rate);

@@ -6,9 +6,7 @@ namespace {
 std::optional<uint32_t> seedOverride;
 }
 
-void SetSceneSeedOverride(std::optional<uint32_t> seed) {
-    seedOverride = seed;
-}
+void SetSceneSeedOverride(std::optional<uint32_t> seed) { seedOverride = seed; }
 
 uint32_t SceneSeed() {
     if (seedOverride) return *seedOverride;

@@ -41,11 +41,21 @@ void EglSurface::ReleaseDrawable() {
 }
 
 bool EglSurface::ChoosePixelFormat() {
-    const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,  EGL_RENDERABLE_TYPE,
-                                 EGL_OPENGL_BIT,   EGL_RED_SIZE,     8,
-                                 EGL_GREEN_SIZE,   8,                EGL_BLUE_SIZE,
-                                 8,                EGL_ALPHA_SIZE,   8,
-                                 EGL_DEPTH_SIZE,   16,               EGL_NONE};
+    const EGLint attributes[] = {EGL_SURFACE_TYPE,
+                                 EGL_PBUFFER_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_ALPHA_SIZE,
+                                 8,
+                                 EGL_DEPTH_SIZE,
+                                 16,
+                                 EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display_, attributes, &config, 1, &count) || count < 1) return false;

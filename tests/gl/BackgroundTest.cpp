@@ -14,7 +14,7 @@
 namespace {
 
 class BackgroundTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(surface.CreateAndBind()); }
 
     std::unique_ptr<Background> Make(int stars, uint32_t seed = 4242) {

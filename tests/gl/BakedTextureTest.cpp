@@ -22,7 +22,7 @@ uint32_t Advance(uint32_t state, int steps) {
 }
 
 class BakedTexture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(surface.CreateAndBind());
         savedThreads = BakeThreadCount();

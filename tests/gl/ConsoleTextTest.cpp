@@ -22,7 +22,7 @@ struct Ink {
 };
 
 class Console : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(surface.CreateAndBind());
         glViewport(0, 0, kWidth, kHeight);

@@ -69,7 +69,7 @@ std::set<std::array<int, 5>> Key(const std::vector<Face>& faces) {
 }
 
 class FloorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(surface.CreateAndBind());
         floor = std::make_unique<Floor>();

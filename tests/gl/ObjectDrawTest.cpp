@@ -18,7 +18,7 @@
 namespace {
 
 class ObjectDraw : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         surface = new EglSurface(400, 400);
         ASSERT_TRUE(surface->CreateAndBind());
@@ -49,9 +49,7 @@ class ObjectDraw : public ::testing::Test {
 
 EglSurface* ObjectDraw::surface = nullptr;
 
-int Byte(float feedbackColour) {
-    return static_cast<int>(std::lround(feedbackColour * 255));
-}
+int Byte(float feedbackColour) { return static_cast<int>(std::lround(feedbackColour * 255)); }
 
 std::unique_ptr<Explosion> StillParticle(Vec3 position, float brightness) {
     auto p = std::make_unique<Explosion>();

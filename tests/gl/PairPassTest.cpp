@@ -18,7 +18,7 @@ namespace {
 constexpr float kGravity = 190;
 
 class PairPass : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         surface = new EglSurface(400, 400);
         ASSERT_TRUE(surface->CreateAndBind());
@@ -69,9 +69,7 @@ class PairPass : public ::testing::Test {
 EglSurface* PairPass::surface = nullptr;
 
 // Scene point to window point on the test view.
-Vec3 Window(const Vec3& p) {
-    return {p.x + 200, p.y + 200, 0};
-}
+Vec3 Window(const Vec3& p) { return {p.x + 200, p.y + 200, 0}; }
 
 void ExpectAt(const FeedbackVertex& v, const Vec3& scenePoint) {
     const Vec3 w = Window(scenePoint);

@@ -22,7 +22,7 @@
 // copied in from a store, context size set, Init, the first size notification (unless
 // the test wants the start-up console as Init left it).
 class SceneHarness {
-  public:
+public:
     SceneHarness(int width, int height, uint32_t seed,
                  const std::function<void(Scene&)>& adjust = nullptr, bool resize = true)
         : surface(width, height) {

@@ -32,7 +32,7 @@ struct DrawLog {
 
 // Records each draw with its dt and whether the mirror was on the matrix stack.
 class Recorder : public SceneObject {
-  public:
+public:
     Recorder(DrawLog& log, int id) : log(log), id(id) {}
     ~Recorder() override { log.deleted.push_back(id); }
     void Draw(float dt) override {

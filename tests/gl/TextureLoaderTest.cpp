@@ -44,7 +44,7 @@ struct Rgb {
 };
 
 class FakeResources final : public platform::Resources {
-  public:
+public:
     std::map<int, const Dib*> bitmaps;
 
     const platform::BitmapResource* FindBitmap(int id) const override {
@@ -59,7 +59,7 @@ class FakeResources final : public platform::Resources {
 };
 
 class TextureLoader : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(surface.CreateAndBind());
         platform::SetResources(&fake);

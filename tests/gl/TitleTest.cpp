@@ -8,7 +8,7 @@
 namespace {
 
 class TitleTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(surface.CreateAndBind()); }
     FakeClock clock;
     EglSurface surface{64, 64};

@@ -9,7 +9,7 @@
 
 // Resources for tests: only the bitmaps a test adds exist. Installs itself while alive.
 class FakeResources final : public platform::Resources {
-  public:
+public:
     FakeResources() { platform::SetResources(this); }
     ~FakeResources() override { platform::SetResources(nullptr); }
     FakeResources(const FakeResources&) = delete;
@@ -45,7 +45,7 @@ class FakeResources final : public platform::Resources {
         return {};
     }
 
-  private:
+private:
     std::map<int, std::vector<uint8_t>> storage_;
     std::map<int, platform::BitmapResource> bitmaps_;
 };

@@ -18,7 +18,8 @@ public:
         errno = 0;
         char* end = nullptr;
         long long v = std::strtoll(it->second.c_str(), &end, 10);
-        if (end == it->second.c_str() || *end != '\0' || errno) return static_cast<uint32_t>(defaultValue);
+        if (end == it->second.c_str() || *end != '\0' || errno)
+            return static_cast<uint32_t>(defaultValue);
         return static_cast<uint32_t>(v);
     }
     std::string GetProfileString(const std::string& section, const std::string& name,

@@ -13,7 +13,7 @@ namespace {
 
 // No bitmaps and no textured balls, so nothing here needs a GL context.
 class BallPhysics : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SceneObjects.clear();
         PendingObjects.clear();

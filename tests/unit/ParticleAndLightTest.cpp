@@ -10,7 +10,7 @@
 namespace {
 
 class ParticleAndLight : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { SeedRandom(99); }
     FakeResources resources;  // no bitmaps: the glow loads fail without touching GL
 };

@@ -15,13 +15,9 @@ namespace {
 const Vec3 kRed{255, 0, 0};
 const Vec3 kBlue{0, 0, 255};
 
-std::unique_ptr<SolidTexture> Flat(const Vec3& c) {
-    return std::make_unique<SolidColor>(c);
-}
+std::unique_ptr<SolidTexture> Flat(const Vec3& c) { return std::make_unique<SolidColor>(c); }
 
-bool Same(const Vec3& a, const Vec3& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
+bool Same(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 }  // namespace
 

@@ -12,9 +12,7 @@ Vec Normalize(Vec v) {
     const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return {v.x / l, v.y / l, v.z / l};
 }
-float Dot(Vec a, Vec b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // View frame: x right, y down, z towards the viewer. Object frame: the view point
 // turned back by pitch about x, then by yaw about the pole.

@@ -7,9 +7,7 @@ namespace art {
 
 namespace {
 
-float Fade(float t) {
-    return t * t * t * (t * (t * 6 - 15) + 10);
-}
+float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 int Wrap(int i, int period) {
     if (period <= 0) return i;

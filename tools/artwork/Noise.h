@@ -7,7 +7,7 @@
 namespace art {
 
 class Rng {
-  public:
+public:
     explicit Rng(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
     uint32_t Next() {
         // splitmix64
@@ -23,13 +23,13 @@ class Rng {
         return lo + static_cast<int>(Next() % static_cast<uint32_t>(hiInclusive - lo + 1));
     }
 
-  private:
+private:
     uint64_t s_;
 };
 
 // Gradient noise on a lattice, optionally periodic so textures tile. Output about −1..1.
 class Noise {
-  public:
+public:
     explicit Noise(uint64_t seed);
     // period 0: not periodic; otherwise the lattice wraps every `period` cells on x and y.
     float At(float x, float y, int periodX = 0, int periodY = 0) const;
@@ -41,7 +41,7 @@ class Noise {
     float Turbulence(float x, float y, int octaves, int periodX = 0, int periodY = 0) const;
     float Turbulence(float x, float y, float z, int octaves) const;
 
-  private:
+private:
     int Hash(int x, int y) const { return perm_[(perm_[x & 255] + y) & 255]; }
     int Hash(int x, int y, int z) const {
         return perm_[(perm_[(perm_[x & 255] + y) & 255] + z) & 255];

@@ -23,7 +23,7 @@ bool ReadPng(const std::string& path, Canvas& out);
 
 // Collects every resource and writes the blob and its C++ index.
 class ResourceSink {
-  public:
+public:
     enum class Kind { Bitmap, Icon, Cursor, Custom };
     void AddBitmap(int id, const Canvas& c);
     void AddIcon(int id, const Canvas& c, const Mask& alpha);
@@ -33,7 +33,7 @@ class ResourceSink {
     // Also writes every picture as PNG into dir for review.
     bool WritePngs(const std::string& dir) const;
 
-  private:
+private:
     struct Entry {
         Kind kind;
         int id;

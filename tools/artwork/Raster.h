@@ -13,51 +13,29 @@ namespace art {
 struct Rgb {
     float r = 0, g = 0, b = 0;
 };
-inline Rgb operator+(Rgb a, Rgb b) {
-    return {a.r + b.r, a.g + b.g, a.b + b.b};
-}
-inline Rgb operator-(Rgb a, Rgb b) {
-    return {a.r - b.r, a.g - b.g, a.b - b.b};
-}
-inline Rgb operator*(Rgb a, float s) {
-    return {a.r * s, a.g * s, a.b * s};
-}
-inline Rgb operator*(float s, Rgb a) {
-    return a * s;
-}
-inline Rgb operator*(Rgb a, Rgb b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b};
-}
-inline Rgb Lerp(Rgb a, Rgb b, float t) {
-    return a + (b - a) * t;
-}
-inline float Lerp(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-inline float Clamp01(float v) {
-    return v < 0 ? 0 : (v > 1 ? 1 : v);
-}
+inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
+inline Rgb operator-(Rgb a, Rgb b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
+inline Rgb operator*(Rgb a, float s) { return {a.r * s, a.g * s, a.b * s}; }
+inline Rgb operator*(float s, Rgb a) { return a * s; }
+inline Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
+inline Rgb Lerp(Rgb a, Rgb b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float Smoothstep(float e0, float e1, float x) {
     const float t = Clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
 }
-inline float Luma(Rgb c) {
-    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-}
-inline Rgb Grey(float v) {
-    return {v, v, v};
-}
+inline float Luma(Rgb c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+inline Rgb Grey(float v) { return {v, v, v}; }
 inline Rgb Hex(uint32_t rgb) {
     return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f};
 }
 // Desaturates towards grey by amount 0..1.
-inline Rgb Desaturate(Rgb c, float amount) {
-    return Lerp(c, Grey(Luma(c)), amount);
-}
+inline Rgb Desaturate(Rgb c, float amount) { return Lerp(c, Grey(Luma(c)), amount); }
 
 // Single-channel coverage or height field.
 class Mask {
-  public:
+public:
     Mask() = default;
     Mask(int w, int h, float v = 0) : w_(w), h_(h), a_(static_cast<size_t>(w) * h, v) {}
     int Width() const { return w_; }
@@ -70,13 +48,13 @@ class Mask {
     }
     std::vector<float>& Data() { return a_; }
 
-  private:
+private:
     int w_ = 0, h_ = 0;
     std::vector<float> a_;
 };
 
 class Canvas {
-  public:
+public:
     Canvas() = default;
     Canvas(int w, int h, Rgb fill = {}) : w_(w), h_(h), p_(static_cast<size_t>(w) * h, fill) {}
     int Width() const { return w_; }
@@ -99,15 +77,13 @@ class Canvas {
     void BlendMask(const Mask& m, int x, int y, Rgb c, float opacity = 1);
     void AddMask(const Mask& m, int x, int y, Rgb c);
 
-  private:
+private:
     int w_ = 0, h_ = 0;
     std::vector<Rgb> p_;
 };
 
 // Antialiased coverage of a signed-distance shape (negative inside), one pixel soft.
-inline float Coverage(float sd) {
-    return Clamp01(0.5f - sd);
-}
+inline float Coverage(float sd) { return Clamp01(0.5f - sd); }
 
 // Fills every pixel of the box [x0, x1) × [y0, y1) through a signed-distance function of
 // the pixel centre.
@@ -131,8 +107,6 @@ Mask Emboss(const Mask& height, float strength);
 
 // 8-bit RGB, top row first.
 std::vector<uint8_t> ToBytes(const Canvas& c);
-inline uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
-}
+inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
 }  // namespace art

@@ -9,7 +9,7 @@ namespace art {
 
 // A font face found through fontconfig, rendered with FreeType's greyscale rasteriser.
 class Font {
-  public:
+public:
     // pattern: a fontconfig name such as "Liberation Sans:bold". Throws std::runtime_error
     // when nothing can be opened: the build must not go on with missing lettering.
     explicit Font(const std::string& pattern);
@@ -31,7 +31,7 @@ class Font {
 
     const std::string& File() const { return file_; }
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string file_;

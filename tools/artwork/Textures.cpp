@@ -13,9 +13,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // Soft tone curve: bright sums saturate smoothly instead of clipping flat.
-float Tone(float v) {
-    return 1 - std::exp(-v * 1.6f);
-}
+float Tone(float v) { return 1 - std::exp(-v * 1.6f); }
 
 float RadialDistance(int x, int y, int size) {
     const float c = size / 2.0f;
