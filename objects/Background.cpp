@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "objects/Random.h"
+#include "objects/SpriteDraw.h"
 #include "render/PerlinNoise.h"
 
 namespace {
@@ -33,8 +34,6 @@ bool Accepted(float v) {
     const float r = std::fabs((a + b + c) / 3.0f);
     return r > std::fabs(4.2f * v);
 }
-
-GLubyte ToByte(float value) { return static_cast<GLubyte>(static_cast<int>(value)); }
 
 }  // namespace
 

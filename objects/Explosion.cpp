@@ -5,14 +5,13 @@
 #include <cmath>
 
 #include "objects/Random.h"
+#include "objects/SpriteDraw.h"
 
 namespace {
 
 constexpr float kFade = 50.0f;
 constexpr float kDrag = 0.0000001f;
 constexpr float kFloorHalfEdge = 100.0f;
-
-GLubyte Byte(float v) { return static_cast<GLubyte>(static_cast<int>(v)); }
 
 }  // namespace
 
@@ -77,25 +76,14 @@ void Explosion::Draw(float dt) {
     glBlendFunc(GL_ONE, GL_ONE);
     glBindTexture(GL_TEXTURE_2D, sparkTexture.name);
     glEnable(GL_TEXTURE_2D);
-    glColor3ub(Byte(colour.x), Byte(colour.y), Byte(colour.z));
+    glColor3ub(ToByte(colour.x), ToByte(colour.y), ToByte(colour.z));
 
     const float s = static_cast<float>(size);
     glPushMatrix();
     glTranslatef(position.x, position.y, position.z);
-    glRotatef(-cameraRotation.z, 0, 0, 1);
-    glRotatef(-cameraRotation.y, 0, 1, 0);
-    glRotatef(-cameraRotation.x, 1, 0, 0);
+    FaceViewer(cameraRotation.x, cameraRotation.y, cameraRotation.z);
     if (twinkle) glRotatef(RandomRange(0, 360), 0, 1, 0);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(-s, 0, -s);
-    glTexCoord2f(1, 0);
-    glVertex3f(s, 0, -s);
-    glTexCoord2f(1, 1);
-    glVertex3f(s, 0, s);
-    glTexCoord2f(0, 1);
-    glVertex3f(-s, 0, s);
-    glEnd();
+    FacingSquare(s);
     glPopMatrix();
 
     if (dt != 0 && hasGlow) {
@@ -103,18 +91,9 @@ void Explosion::Draw(float dt) {
         glEnable(GL_TEXTURE_2D);
         glPushMatrix();
         glTranslatef(position.x, position.y, 1);
-        glColor4ub(Byte(colour.x), Byte(colour.y), Byte(colour.z), 255);
+        glColor4ub(ToByte(colour.x), ToByte(colour.y), ToByte(colour.z), 255);
         const float g = (1.0f + 0.1f * position.z) * s;
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex3f(-g, -g, 0);
-        glTexCoord2f(1, 0);
-        glVertex3f(g, -g, 0);
-        glTexCoord2f(1, 1);
-        glVertex3f(g, g, 0);
-        glTexCoord2f(0, 1);
-        glVertex3f(-g, g, 0);
-        glEnd();
+        FlatSquare(g);
         glPopMatrix();
     }
 }

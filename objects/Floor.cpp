@@ -4,13 +4,12 @@
 
 #include <initializer_list>
 
+#include "objects/SpriteDraw.h"
 #include "resources/ResourceIds.h"
 
 namespace {
 
 constexpr float kSideHeight = 10;
-
-GLubyte ToByte(float value) { return static_cast<GLubyte>(static_cast<int>(value)); }
 
 void Corner(float s, float t, float x, float y, float z) {
     glTexCoord2f(s, t);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "objects/Random.h"
+#include "objects/SpriteDraw.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -13,21 +14,6 @@ namespace {
 constexpr float kReach = 90.0f;
 constexpr float kLift = 50.0f;
 constexpr float kTrailStep = 0.4f;
-
-GLubyte Byte(float v) { return static_cast<GLubyte>(static_cast<int>(v)); }
-
-void FacingSquare(float s) {
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(-s, 0, -s);
-    glTexCoord2f(1, 0);
-    glVertex3f(s, 0, -s);
-    glTexCoord2f(1, 1);
-    glVertex3f(s, 0, s);
-    glTexCoord2f(0, 1);
-    glVertex3f(-s, 0, s);
-    glEnd();
-}
 
 }  // namespace
 
@@ -65,23 +51,21 @@ void SpinLight::Draw(float dt) {
     glBlendFunc(GL_ONE, GL_ONE);
     glBindTexture(GL_TEXTURE_2D, texture.name);
     glEnable(GL_TEXTURE_2D);
-    glColor4ub(Byte(colour.x), Byte(colour.y), Byte(colour.z), 255);
+    glColor4ub(ToByte(colour.x), ToByte(colour.y), ToByte(colour.z), 255);
 
     const float s = static_cast<float>(size);
     glPushMatrix();
     glTranslatef(position.x, position.y, position.z);
-    glRotatef(-cameraRotation.z, 0, 0, 1);
-    glRotatef(-cameraRotation.y, 0, 1, 0);
-    glRotatef(-cameraRotation.x, 1, 0, 0);
+    FaceViewer(cameraRotation.x, cameraRotation.y, cameraRotation.z);
     FacingSquare(s);
 
     glDisable(GL_TEXTURE_2D);
     const GLubyte br =
-        Byte(std::min(255.0f, static_cast<float>(static_cast<int>(colour.x * 1.2f))));
+        ToByte(std::min(255.0f, static_cast<float>(static_cast<int>(colour.x * 1.2f))));
     const GLubyte bg =
-        Byte(std::min(255.0f, static_cast<float>(static_cast<int>(colour.y * 1.2f))));
+        ToByte(std::min(255.0f, static_cast<float>(static_cast<int>(colour.y * 1.2f))));
     const GLubyte bb =
-        Byte(std::min(255.0f, static_cast<float>(static_cast<int>(colour.z * 1.2f))));
+        ToByte(std::min(255.0f, static_cast<float>(static_cast<int>(colour.z * 1.2f))));
     glBegin(GL_LINES);
     glColor4ub(0, 0, 0, 255);
     glVertex3f(-s, 0, -s);
@@ -106,12 +90,10 @@ void SpinLight::Draw(float dt) {
     glEnable(GL_TEXTURE_2D);
     for (int i = 0; i < kTrailLength; ++i) {
         const float f = 1.0f - 0.1f * static_cast<float>(i);
-        glColor4ub(Byte(colour.x * f), Byte(colour.y * f), Byte(colour.z * f), 255);
+        glColor4ub(ToByte(colour.x * f), ToByte(colour.y * f), ToByte(colour.z * f), 255);
         glPushMatrix();
         glTranslatef(trail[i].x, trail[i].y, trail[i].z);
-        glRotatef(-cameraRotation.z, 0, 0, 1);
-        glRotatef(-cameraRotation.y, 0, 1, 0);
-        glRotatef(-cameraRotation.x, 1, 0, 0);
+        FaceViewer(cameraRotation.x, cameraRotation.y, cameraRotation.z);
         FacingSquare(static_cast<float>(static_cast<int>(s * f)));
         glPopMatrix();
     }
@@ -122,18 +104,9 @@ void SpinLight::Draw(float dt) {
         glPushMatrix();
         glTranslatef(position.x, position.y, 1);
         const float dim = 1.0f - 0.005f * position.z;
-        glColor4ub(Byte(colour.x * dim), Byte(colour.y * dim), Byte(colour.z * dim), 255);
+        glColor4ub(ToByte(colour.x * dim), ToByte(colour.y * dim), ToByte(colour.z * dim), 255);
         const float g = (1.0f + 0.1f * position.z) * s;
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex3f(-g, -g, 0);
-        glTexCoord2f(1, 0);
-        glVertex3f(g, -g, 0);
-        glTexCoord2f(1, 1);
-        glVertex3f(g, g, 0);
-        glTexCoord2f(0, 1);
-        glVertex3f(-g, g, 0);
-        glEnd();
+        FlatSquare(g);
         glPopMatrix();
     }
 }
