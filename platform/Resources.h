@@ -24,7 +24,7 @@ struct RawResource {
     size_t size = 0;
 };
 
-// The program's resources, addressed by integer id as the design gives them.
+// The program's resources, addressed by their fixed integer ids.
 class Resources {
 public:
     virtual ~Resources() = default;

@@ -90,19 +90,20 @@ void DrawBall(Canvas& c, float cx, float cy, float r, const BallLook& look) {
                             col = Lerp(col, base * 0.45f, 0.8f);
                         if (ff < wireHalf * 1.4f / std::max(n.z, 0.25f)) {
                             const float dif = std::max(0.0f, Dot(n, light));
-                            const float spec =
+                            const float highlight =
                                 std::pow(std::max(0.0f, Dot(n, half)), look.shininess);
                             col = base * (look.ambient + 0.35f + look.diffuse * 0.6f * dif) +
-                                  Grey(look.specular * spec);
+                                  Grey(look.specular * highlight);
                         }
                     } else {
                         const Rgb base = look.surface(ToObject(n, look.yaw, look.pitch));
                         const float dif = std::max(0.0f, Dot(n, light));
-                        const float spec = std::pow(std::max(0.0f, Dot(n, half)), look.shininess);
+                        const float highlight =
+                            std::pow(std::max(0.0f, Dot(n, half)), look.shininess);
                         // Light bouncing up from the ground softens the dark side.
                         const float bounce = 0.12f * std::max(0.0f, n.y);
                         col = base * (look.ambient + look.diffuse * dif + bounce) +
-                              Grey(look.specular * spec);
+                              Grey(look.specular * highlight);
                     }
                     if (look.glow > 0) {
                         const float rim = std::pow(1 - n.z, 2.0f);
