@@ -16,9 +16,15 @@ display=:97
 while [ -e "/tmp/.X${display#:}-lock" ]; do display=":$(( ${display#:} + 1 ))"; done
 Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "${virtual_config:-}"' EXIT
 for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$display ./build/app/quorvane /s &
+# The virtual screen offers one mode, 1280x720; ask for it so the switch succeeds. The
+# user's own settings are left alone.
+virtual_config=$(mktemp -d)
+mkdir -p "$virtual_config/Tessary Screen Savers."
+printf '[Configuration]\nPelsWidth=1280\nPelsHeight=720\n' \
+  > "$virtual_config/Tessary Screen Savers./quorvane.conf"
+DISPLAY=$display XDG_CONFIG_HOME=$virtual_config ./build/app/quorvane /s &
 saver=$!
 sleep 10
 DISPLAY=$display import -window root out/screenshot.png
