@@ -11,6 +11,7 @@
 #include "platform/egl/EglSurface.h"
 #include "render/SphereBake.h"
 #include "render/Texture.h"
+#include "tests/gl/TextureConventions.h"
 
 namespace {
 
@@ -111,16 +112,8 @@ TEST_F(BakedTexture, EveryMakerFollowsTheConventionsAndDrawsInOrder) {
         EXPECT_NE(t.name, 0u);
         EXPECT_EQ(t.width, kSize);
         EXPECT_EQ(t.height, kSize);
-        glBindTexture(GL_TEXTURE_2D, t.name);
+        ExpectTextureConventions(t);
         GLint v = 0;
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &v);
-        EXPECT_EQ(v, GL_CLAMP);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &v);
-        EXPECT_EQ(v, GL_CLAMP);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &v);
-        EXPECT_EQ(v, GL_LINEAR);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &v);
-        EXPECT_EQ(v, GL_LINEAR);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &v);
         EXPECT_EQ(v, GL_RGBA);
 

@@ -13,20 +13,13 @@
 #include "platform/egl/EglSurface.h"
 #include "resources/ResourceIds.h"
 #include "tests/gl/Feedback.h"
+#include "tests/gl/OffscreenSuite.h"
 #include "tests/support/FakeResources.h"
 
 namespace {
 
-class ObjectDraw : public ::testing::Test {
+class ObjectDraw : public OffscreenSuite {
 protected:
-    static void SetUpTestSuite() {
-        surface = new EglSurface(400, 400);
-        ASSERT_TRUE(surface->CreateAndBind());
-    }
-    static void TearDownTestSuite() {
-        delete surface;
-        surface = nullptr;
-    }
     void SetUp() override {
         SceneObjects.clear();
         PendingObjects.clear();
@@ -43,11 +36,8 @@ protected:
         PendingObjects.clear();
     }
 
-    static EglSurface* surface;
     FakeResources resources;
 };
-
-EglSurface* ObjectDraw::surface = nullptr;
 
 int Byte(float feedbackColour) { return static_cast<int>(std::lround(feedbackColour * 255)); }
 

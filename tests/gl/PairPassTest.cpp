@@ -11,22 +11,15 @@
 #include "platform/egl/EglSurface.h"
 #include "scene/PairPass.h"
 #include "tests/gl/Feedback.h"
+#include "tests/gl/OffscreenSuite.h"
 #include "tests/support/FakeResources.h"
 
 namespace {
 
 constexpr float kGravity = 190;
 
-class PairPass : public ::testing::Test {
+class PairPass : public OffscreenSuite {
 protected:
-    static void SetUpTestSuite() {
-        surface = new EglSurface(400, 400);
-        ASSERT_TRUE(surface->CreateAndBind());
-    }
-    static void TearDownTestSuite() {
-        delete surface;
-        surface = nullptr;
-    }
     void SetUp() override {
         SceneObjects.clear();
         PendingObjects.clear();
@@ -61,12 +54,9 @@ protected:
         return CaptureFeedback([] { glCallList(2); });
     }
 
-    static EglSurface* surface;
     FakeResources resources;
     PairPassSettings settings;
 };
-
-EglSurface* PairPass::surface = nullptr;
 
 // Scene point to window point on the test view.
 Vec3 Window(const Vec3& p) { return {p.x + 200, p.y + 200, 0}; }

@@ -8,6 +8,7 @@
 #include "platform/Resources.h"
 #include "platform/egl/EglSurface.h"
 #include "render/Texture.h"
+#include "tests/gl/TextureConventions.h"
 
 namespace {
 
@@ -75,25 +76,6 @@ protected:
         return out;
     }
 
-    static void ExpectConventions(const Texture& t) {
-        glBindTexture(GL_TEXTURE_2D, t.name);
-        GLint v = 0;
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &v);
-        EXPECT_EQ(v, GL_CLAMP);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &v);
-        EXPECT_EQ(v, GL_CLAMP);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &v);
-        EXPECT_EQ(v, GL_LINEAR);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &v);
-        EXPECT_EQ(v, GL_LINEAR);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &v);
-        EXPECT_EQ(v, t.width);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &v);
-        EXPECT_EQ(v, 0);  // one level only
-        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &v);
-        EXPECT_EQ(v, GL_MODULATE);
-    }
-
     EglSurface surface{8, 8};
     FakeResources fake;
 };
@@ -130,7 +112,7 @@ TEST_F(TextureLoader, KeepsRowOrderAndSwapsToRgb) {
                     ASSERT_EQ(got[1], want.g) << id << ' ' << x << ' ' << y;
                     ASSERT_EQ(got[2], want.b) << id << ' ' << x << ' ' << y;
                 }
-            ExpectConventions(t);
+            ExpectTextureConventions(t);
         }
     }
 }
@@ -155,7 +137,7 @@ TEST_F(TextureLoader, AlphaIsTheMaskGreyLevel) {
     const uint8_t want[] = {10, 20, 30, 254, 11, 20, 30, 0, 10, 21, 30, 91, 11, 21, 30, 0};
     ASSERT_EQ(texels.size(), sizeof want);
     for (size_t i = 0; i < sizeof want; ++i) EXPECT_EQ(texels[i], want[i]) << i;
-    ExpectConventions(t);
+    ExpectTextureConventions(t);
 
     // Pictures of different sizes are refused rather than read out of bounds.
     Texture mismatched;
