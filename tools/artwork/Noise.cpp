@@ -65,58 +65,37 @@ float Noise::At(float x, float y, float z) const {
     return lerp(lerp(x00, x10, v), lerp(x01, x11, v), w) * 1.6f;
 }
 
-float Noise::Fbm(float x, float y, int octaves, int px, int py) const {
+namespace {
+
+// Octaves at doubling frequency and halving amplitude, normalised to the first octave's
+// range. `octave` gets the frequency factor.
+template <typename Octave>
+float OctaveSum(int octaves, Octave octave) {
     float sum = 0, amp = 1, norm = 0;
-    for (int o = 0; o < octaves; ++o) {
-        sum += amp * At(x, y, px, py);
+    for (int o = 0, f = 1; o < octaves; ++o, f *= 2) {
+        sum += amp * octave(f);
         norm += amp;
         amp *= 0.5f;
-        x *= 2;
-        y *= 2;
-        px *= 2;
-        py *= 2;
     }
     return sum / norm;
+}
+
+}  // namespace
+
+float Noise::Fbm(float x, float y, int octaves, int px, int py) const {
+    return OctaveSum(octaves, [&](int f) { return At(x * f, y * f, px * f, py * f); });
 }
 
 float Noise::Fbm(float x, float y, float z, int octaves) const {
-    float sum = 0, amp = 1, norm = 0;
-    for (int o = 0; o < octaves; ++o) {
-        sum += amp * At(x, y, z);
-        norm += amp;
-        amp *= 0.5f;
-        x *= 2;
-        y *= 2;
-        z *= 2;
-    }
-    return sum / norm;
+    return OctaveSum(octaves, [&](int f) { return At(x * f, y * f, z * f); });
 }
 
 float Noise::Turbulence(float x, float y, int octaves, int px, int py) const {
-    float sum = 0, amp = 1, norm = 0;
-    for (int o = 0; o < octaves; ++o) {
-        sum += amp * std::fabs(At(x, y, px, py));
-        norm += amp;
-        amp *= 0.5f;
-        x *= 2;
-        y *= 2;
-        px *= 2;
-        py *= 2;
-    }
-    return sum / norm;
+    return OctaveSum(octaves, [&](int f) { return std::fabs(At(x * f, y * f, px * f, py * f)); });
 }
 
 float Noise::Turbulence(float x, float y, float z, int octaves) const {
-    float sum = 0, amp = 1, norm = 0;
-    for (int o = 0; o < octaves; ++o) {
-        sum += amp * std::fabs(At(x, y, z));
-        norm += amp;
-        amp *= 0.5f;
-        x *= 2;
-        y *= 2;
-        z *= 2;
-    }
-    return sum / norm;
+    return OctaveSum(octaves, [&](int f) { return std::fabs(At(x * f, y * f, z * f)); });
 }
 
 Cell Worley(float u, float v, int cells, uint64_t seed) {

@@ -34,6 +34,25 @@ FT_Library Library() {
     return lib;
 }
 
+// Renders each glyph of the string in turn, kerning applied to the pen (26.6 units);
+// `glyph` must advance the pen itself.
+template <typename Glyph>
+void ForEachGlyph(FT_Face face, const std::string& utf8, Glyph glyph) {
+    FT_UInt prev = 0;
+    long pen = 0;
+    for (char32_t cp : Decode(utf8)) {
+        const FT_UInt gi = FT_Get_Char_Index(face, cp);
+        if (prev && gi && FT_HAS_KERNING(face)) {
+            FT_Vector k;
+            FT_Get_Kerning(face, prev, gi, FT_KERNING_DEFAULT, &k);
+            pen += k.x;
+        }
+        if (FT_Load_Glyph(face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) continue;
+        glyph(face->glyph, pen);
+        prev = gi;
+    }
+}
+
 }  // namespace
 
 struct Font::Impl {
@@ -68,25 +87,14 @@ Font::Metrics Font::Measure(const std::string& utf8, int pixelSize) {
     FT_Face face = impl_->face;
     FT_Set_Pixel_Sizes(face, 0, pixelSize);
     Metrics m{0, 0, 0};
-    FT_UInt prev = 0;
-    long pen = 0;
-    for (char32_t cp : Decode(utf8)) {
-        const FT_UInt gi = FT_Get_Char_Index(face, cp);
-        if (prev && gi && FT_HAS_KERNING(face)) {
-            FT_Vector k;
-            FT_Get_Kerning(face, prev, gi, FT_KERNING_DEFAULT, &k);
-            pen += k.x;
-        }
-        if (FT_Load_Glyph(face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) continue;
-        const FT_GlyphSlot g = face->glyph;
+    ForEachGlyph(face, utf8, [&](FT_GlyphSlot g, long& pen) {
         m.ascent = std::max(m.ascent, g->bitmap_top);
         m.descent = std::max(m.descent, static_cast<int>(g->bitmap.rows) - g->bitmap_top);
         const int right =
             static_cast<int>(pen >> 6) + g->bitmap_left + static_cast<int>(g->bitmap.width);
         pen += g->advance.x;
         m.width = std::max({m.width, static_cast<int>((pen + 32) >> 6), right});
-        prev = gi;
-    }
+    });
     return m;
 }
 
@@ -98,17 +106,7 @@ Mask Font::Render(const std::string& utf8, int pixelSize, int pad) {
     const Metrics m = Measure(utf8, pixelSize);
     Mask out(m.width + 2 * pad, m.ascent + m.descent + 2 * pad);
     FT_Face face = impl_->face;
-    FT_UInt prev = 0;
-    long pen = 0;
-    for (char32_t cp : Decode(utf8)) {
-        const FT_UInt gi = FT_Get_Char_Index(face, cp);
-        if (prev && gi && FT_HAS_KERNING(face)) {
-            FT_Vector k;
-            FT_Get_Kerning(face, prev, gi, FT_KERNING_DEFAULT, &k);
-            pen += k.x;
-        }
-        if (FT_Load_Glyph(face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) continue;
-        const FT_GlyphSlot g = face->glyph;
+    ForEachGlyph(face, utf8, [&](FT_GlyphSlot g, long& pen) {
         const int ox = pad + static_cast<int>(pen >> 6) + g->bitmap_left;
         const int oy = pad + m.ascent - g->bitmap_top;
         for (unsigned r = 0; r < g->bitmap.rows; ++r)
@@ -119,8 +117,7 @@ Mask Font::Render(const std::string& utf8, int pixelSize, int pad) {
                 out.At(x, y) = std::max(out.At(x, y), a);
             }
         pen += g->advance.x;
-        prev = gi;
-    }
+    });
     return out;
 }
 
