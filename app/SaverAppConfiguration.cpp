@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/SaverApp.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "config/ConfigDialog.h"
 #include "config/ResourceException.h"
 #include "platform/DisplayModes.h"

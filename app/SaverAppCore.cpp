@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Alerts.h"
 #include "platform/Quit.h"
 

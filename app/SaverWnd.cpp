@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Alerts.h"
 #include "platform/Clock.h"
 #include "platform/Quit.h"

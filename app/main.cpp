@@ -11,7 +11,7 @@
 
 #include "app/HeadlessRenderer.h"
 #include "app/SaverApp.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "platform/Alerts.h"
 #include "platform/Quit.h"
 #include "platform/qt/LaunchTrace.h"

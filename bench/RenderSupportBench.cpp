@@ -1,7 +1,7 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "platform/egl/EglSurface.h"
 #include "render/PerlinNoise.h"
 #include "render/SphereBake.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "objects/ObjectLists.h"
 #include "platform/egl/EglSurface.h"
 #include "render/GLContext.h"

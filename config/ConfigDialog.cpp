@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <cmath>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "config/AboutDialog.h"
 #include "config/BitmapImage.h"
 #include "config/DataExchange.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 
-#include "app/ConfigValues.h"
+#include "settings/ConfigValues.h"
 #include "config/SkinnedDialog.h"
 #include "platform/ProfileStore.h"
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "objects/SpriteDraw.h"
 #include "render/PerlinNoise.h"
 

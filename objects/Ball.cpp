@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "resources/ResourceIds.h"
 
 namespace {

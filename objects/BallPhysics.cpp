@@ -3,7 +3,7 @@
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
 #include "objects/ObjectLists.h"
-#include "objects/Random.h"
+#include "common/Random.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "objects/SpriteDraw.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/Vec3.h"
+#include "common/Vec3.h"
 #include "render/Texture.h"
 
 // Kind codes tested by the light setup and the ball-pair pass.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "objects/SpriteDraw.h"
 #include "resources/ResourceIds.h"
 

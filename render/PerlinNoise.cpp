@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "objects/Random.h"
+#include "common/Random.h"
 
 namespace {
 

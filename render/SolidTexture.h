@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/Vec3.h"
+#include "common/Vec3.h"
 
 // A colour (0..255 scale) for any point of space. Composites are trees of these.
 class SolidTexture {

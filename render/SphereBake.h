@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/Vec3.h"
+#include "common/Vec3.h"
 
 // The baked textures are 256 x 256 pictures of the unit sphere: row i, column j shows
 // the point at polar angle pi * i / 256 and azimuth 2 pi * j / 256 (row 0 is the +z pole,

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "objects/Vec3.h"
+#include "common/Vec3.h"
 #include "platform/Resources.h"
 #include "render/PerlinNoise.h"
 #include "render/SolidChecker.h"

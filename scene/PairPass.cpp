@@ -6,7 +6,7 @@
 
 #include "objects/Ball.h"
 #include "objects/ObjectLists.h"
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "render/PerlinNoise.h"
 #include "scene/Scene.h"
 

@@ -11,7 +11,7 @@
 #include "objects/Ball.h"
 #include "objects/Floor.h"
 #include "objects/ObjectLists.h"
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "objects/SpinLight.h"
 #include "objects/Title.h"
 #include "platform/Clock.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "objects/Vec3.h"
+#include "common/Vec3.h"
 
 namespace platform {
 class GLSurface;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "objects/Background.h"
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "platform/egl/EglSurface.h"
 #include "render/PerlinNoise.h"
 #include "tests/support/FakeClock.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "objects/Random.h"
-#include "objects/Vec3.h"
+#include "common/Random.h"
+#include "common/Vec3.h"
 #include "platform/egl/EglSurface.h"
 #include "render/SphereBake.h"
 #include "render/Texture.h"

@@ -8,7 +8,7 @@
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
 #include "objects/ObjectLists.h"
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "objects/SpinLight.h"
 #include "platform/egl/EglSurface.h"
 #include "resources/ResourceIds.h"

@@ -7,7 +7,7 @@
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
 #include "objects/ObjectLists.h"
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "platform/egl/EglSurface.h"
 #include "scene/PairPass.h"
 #include "tests/gl/Feedback.h"

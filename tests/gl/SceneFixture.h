@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "objects/Background.h"
 #include "objects/Floor.h"
 #include "objects/ObjectLists.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/Random.h"
-#include "objects/Vec3.h"
+#include "common/Random.h"
+#include "common/Vec3.h"
 #include "platform/Resources.h"
 #include "platform/egl/EglSurface.h"
 #include "render/ConsoleText.h"

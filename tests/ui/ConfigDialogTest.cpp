@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "config/AboutDialog.h"
 #include "config/ConfigDialog.h"
 #include "config/DataExchange.h"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/SaverApp.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "config/ConfigDialog.h"
 #include "config/ToggleButton.h"
 #include "platform/qt/QtProfileStore.h"

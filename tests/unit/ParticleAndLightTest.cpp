@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "objects/Explosion.h"
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "objects/SpinLight.h"
 #include "tests/support/FakeResources.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "render/PerlinNoise.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "objects/SceneObject.h"
-#include "objects/Vec3.h"
+#include "common/Vec3.h"
 
 TEST(Random, FirstValuesFromStateOneAndRangeEnds) {
     SeedRandom(1);

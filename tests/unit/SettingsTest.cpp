@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
-#include "objects/Vec3.h"
+#include "settings/Settings.h"
+#include "common/Vec3.h"
 #include "platform/GLSurface.h"
 #include "scene/Scene.h"
 #include "tests/support/FakeDisplayModes.h"

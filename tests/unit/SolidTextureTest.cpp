@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "objects/Random.h"
+#include "common/Random.h"
 #include "render/PerlinNoise.h"
 #include "render/SolidChecker.h"
 #include "render/SolidColor.h"

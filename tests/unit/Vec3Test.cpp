@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "objects/Vec3.h"
+#include "common/Vec3.h"
 
 namespace {
 

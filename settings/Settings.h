@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ConfigValues.h"
+#include "settings/ConfigValues.h"
 #include "platform/DisplayModes.h"
 #include "platform/ProfileStore.h"
 

@@ -1,4 +1,4 @@
-#include "objects/Random.h"
+#include "common/Random.h"
 
 namespace {
 uint32_t state = 1;
