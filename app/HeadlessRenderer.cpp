@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "settings/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Quit.h"
 #include "platform/egl/EglSurface.h"
@@ -21,6 +20,7 @@
 #include "render/PngWriter.h"
 #include "scene/Scene.h"
 #include "scene/SceneSeed.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "app/SaverApp.h"
-#include "settings/Settings.h"
 #include "config/ConfigDialog.h"
 #include "config/ResourceException.h"
 #include "platform/DisplayModes.h"
+#include "settings/Settings.h"
 
 void SaverApp::RunConfiguration() {
     std::unique_ptr<ConfigDialog> dialog;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "settings/Settings.h"
 #include "platform/Alerts.h"
 #include "platform/Quit.h"
+#include "settings/Settings.h"
 
 using platform::AlertIcon;
 

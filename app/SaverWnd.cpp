@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QPixmap>
 
-#include "settings/Settings.h"
 #include "platform/Alerts.h"
 #include "platform/Clock.h"
 #include "platform/Quit.h"
@@ -16,6 +15,7 @@
 #include "render/GLContext.h"
 #include "resources/ResourceIds.h"
 #include "scene/Scene.h"
+#include "settings/Settings.h"
 
 namespace {
 

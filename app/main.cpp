@@ -11,13 +11,13 @@
 
 #include "app/HeadlessRenderer.h"
 #include "app/SaverApp.h"
-#include "settings/Settings.h"
 #include "platform/Alerts.h"
 #include "platform/Quit.h"
 #include "platform/qt/LaunchTrace.h"
 #include "platform/qt/QtAlerts.h"
 #include "platform/qt/QtProfileStore.h"
 #include "platform/x11/RandrDisplayModes.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "settings/Settings.h"
 #include "objects/ObjectLists.h"
 #include "platform/egl/EglSurface.h"
 #include "render/GLContext.h"
 #include "scene/Scene.h"
 #include "scene/SceneSeed.h"
+#include "settings/Settings.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryProfileStore.h"
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/Random.h"
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
 #include "objects/ObjectLists.h"
-#include "common/Random.h"
 #include "objects/SpinLight.h"
 #include "platform/egl/EglSurface.h"
 #include "resources/ResourceIds.h"

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <cmath>
 
-#include "settings/Settings.h"
 #include "config/AboutDialog.h"
 #include "config/BitmapImage.h"
 #include "config/DataExchange.h"
@@ -18,6 +17,7 @@
 #include "platform/Resources.h"
 #include "resources/DialogLayout.h"
 #include "resources/ResourceIds.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <optional>
 
-#include "settings/ConfigValues.h"
 #include "config/SkinnedDialog.h"
 #include "platform/ProfileStore.h"
+#include "settings/ConfigValues.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,9 +1,9 @@
 #include <cmath>
 
+#include "common/Random.h"
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
 #include "objects/ObjectLists.h"
-#include "common/Random.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "common/Random.h"
 #include "objects/Ball.h"
 #include "objects/ObjectLists.h"
-#include "common/Random.h"
 #include "render/PerlinNoise.h"
 #include "scene/Scene.h"
 

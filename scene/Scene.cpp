@@ -7,11 +7,11 @@
 #include <cmath>
 #include <limits>
 
+#include "common/Random.h"
 #include "objects/Background.h"
 #include "objects/Ball.h"
 #include "objects/Floor.h"
 #include "objects/ObjectLists.h"
-#include "common/Random.h"
 #include "objects/SpinLight.h"
 #include "objects/Title.h"
 #include "platform/Clock.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "settings/ConfigValues.h"
 #include "platform/DisplayModes.h"
 #include "platform/ProfileStore.h"
+#include "settings/ConfigValues.h"
 
 class Scene;
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "objects/Background.h"
 #include "common/Random.h"
+#include "objects/Background.h"
 #include "platform/egl/EglSurface.h"
 #include "render/PerlinNoise.h"
 #include "tests/support/FakeClock.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "common/Random.h"
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
 #include "objects/ObjectLists.h"
-#include "common/Random.h"
 #include "objects/SpinLight.h"
 #include "platform/egl/EglSurface.h"
 #include "resources/ResourceIds.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <memory>
 
+#include "common/Random.h"
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
 #include "objects/ObjectLists.h"
-#include "common/Random.h"
 #include "platform/egl/EglSurface.h"
 #include "scene/PairPass.h"
 #include "tests/gl/Feedback.h"

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "settings/Settings.h"
 #include "objects/Background.h"
 #include "objects/Floor.h"
 #include "objects/ObjectLists.h"
@@ -15,6 +14,7 @@
 #include "render/GLContext.h"
 #include "scene/Scene.h"
 #include "scene/SceneSeed.h"
+#include "settings/Settings.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryProfileStore.h"
 

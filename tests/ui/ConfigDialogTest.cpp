@@ -3,12 +3,12 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "settings/Settings.h"
 #include "config/AboutDialog.h"
 #include "config/ConfigDialog.h"
 #include "config/DataExchange.h"
 #include "config/ResourceException.h"
 #include "config/ToggleButton.h"
+#include "settings/Settings.h"
 #include "tests/support/FakeDisplayModes.h"
 #include "tests/support/MemoryProfileStore.h"
 #include "tests/support/RecordingAlerts.h"

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "app/SaverApp.h"
-#include "settings/Settings.h"
 #include "config/ConfigDialog.h"
 #include "config/ToggleButton.h"
 #include "platform/qt/QtProfileStore.h"
+#include "settings/Settings.h"
 #include "tests/support/FakeDisplayModes.h"
 #include "tests/support/MemoryProfileStore.h"
 #include "tests/support/RecordingAlerts.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
+#include "common/Random.h"
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
 #include "objects/ObjectLists.h"
-#include "common/Random.h"
 #include "tests/support/FakeResources.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "objects/Explosion.h"
 #include "common/Random.h"
+#include "objects/Explosion.h"
 #include "objects/SpinLight.h"
 #include "tests/support/FakeResources.h"
 

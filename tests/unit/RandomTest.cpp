@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Random.h"
-#include "objects/SceneObject.h"
 #include "common/Vec3.h"
+#include "objects/SceneObject.h"
 
 TEST(Random, FirstValuesFromStateOneAndRangeEnds) {
     SeedRandom(1);

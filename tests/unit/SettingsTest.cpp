@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "settings/Settings.h"
 #include "common/Vec3.h"
 #include "platform/GLSurface.h"
 #include "scene/Scene.h"
+#include "settings/Settings.h"
 #include "tests/support/FakeDisplayModes.h"
 #include "tests/support/MemoryProfileStore.h"
 #include "tests/support/RecordingAlerts.h"
