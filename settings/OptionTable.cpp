@@ -1,0 +1,86 @@
+#include "settings/OptionTable.h"
+
+#include <cmath>
+
+namespace {
+
+using K = OptionKind;
+
+// Ranges are exactly what the configuration dialog accepts on OK.
+constexpr Option kOptions[] = {
+    {"NoBalls", K::Count, 8, 0, 1000, 1009, "balls", "Balls", "Number of bouncing balls."},
+    {"BaDetail", K::Count, 10, 1, 100, 1012, "ball-detail", "Ball detail",
+     "Detail of ball segmentation."},
+    {"BaRadMin", K::TextReal, 5, 0, 100, 1019, "radius-min", "Smallest radius", "Radius minimum."},
+    {"BaRadMax", K::TextReal, 15, 0, 100, 1021, "radius-max", "Largest radius", "Radius maximum."},
+    {"BaExp", K::TextReal, 3, 0, 100, 1033, "explosion", "Explosion size", "Size of explosions."},
+    {"NoLights", K::Count, 3, 0, 8, 1010, "lights", "Lights", "Number of spinning lights."},
+    {"PhyGForce", K::StoredReal, 19, 0, 1000, 1011, "gravity", "Gravity",
+     "G-Force on particles and balls."},
+    {"LightnDi", K::Count, 40, 0, 200, 1014, "lightning-distance", "Lightning distance",
+     "Maximum distance for lightnings."},
+    {"LightnDa", K::Count, 8, 1, 10, 1015, "lightning-detail", "Lightning detail",
+     "Detail for lightnings."},
+    {"BaSolid", K::Flag, 1, 0, 1, 1025, "solid", "Solid balls", "Balls may be drawn solid."},
+    {"BaWire", K::Flag, 1, 0, 1, 1026, "wireframe", "Wire-frame balls",
+     "Balls may be drawn as wire frames."},
+    {"BaText", K::Flag, 1, 0, 1, 1027, "textured", "Textured balls",
+     "Balls may be drawn textured."},
+    {"BTLuxo", K::Flag, 1, 0, 1, 1028, "luxo", "Luxo Jr. texture",
+     "Ball texture \"Luxo Jr.\" may be used."},
+    {"BTMarb", K::Flag, 1, 0, 1, 1045, "marble", "Marble texture",
+     "Marble ball texture may be used."},
+    {"BTWood", K::Flag, 1, 0, 1, 1046, "wood", "Wood texture", "Wood ball texture may be used."},
+    {"BTChe1", K::Flag, 1, 0, 1, 1031, "checker1", "Checker 1 texture",
+     "First checker ball texture may be used."},
+    {"BTChe2", K::Flag, 1, 0, 1, 1032, "checker2", "Checker 2 texture",
+     "Second checker ball texture may be used."},
+    {"BgNumSta", K::StoredReal, 1500, 0, 20000, 1035, "stars", "Stars",
+     "Number of stars in background."},
+    {"BgDetail", K::TextReal, 1.5, 0, 2, 1039, "background-detail", "Background detail",
+     "Detail of background."},
+    {"BgCo1R", K::Channel, 250, 0, 255, 1042, "colour1-red", "First colour, red",
+     "First color of background, red."},
+    {"BgCo1G", K::Channel, 153, 0, 255, 1042, "colour1-green", "First colour, green",
+     "First color of background, green."},
+    {"BgCo1B", K::Channel, 22, 0, 255, 1042, "colour1-blue", "First colour, blue",
+     "First color of background, blue."},
+    {"BgCo2R", K::Channel, 60, 0, 255, 1041, "colour2-red", "Second colour, red",
+     "Second color of background, red."},
+    {"BgCo2G", K::Channel, 160, 0, 255, 1041, "colour2-green", "Second colour, green",
+     "Second color of background, green."},
+    {"BgCo2B", K::Channel, 240, 0, 255, 1041, "colour2-blue", "Second colour, blue",
+     "Second color of background, blue."},
+    {"TiShowTi", K::StoredReal, 5, 0, 3600, 1017, "title-time", "Title time",
+     "Time to show title."},
+    {"TexFps", K::Flag, 0, 0, 1, 1008, "fps", "Show frame rate",
+     "Enable if frames per second shall displayed."},
+    {"TexVerb", K::Flag, 1, 0, 1, 1044, "verbose", "Verbose start-up",
+     "Print the start-up console."},
+    {"Interact", K::Flag, 0, 0, 1, 1060, "interact", "Particle ball interaction",
+     "Particles and balls interact."},
+};
+
+}  // namespace
+
+std::span<const Option> Options() { return kOptions; }
+
+const Option* FindOption(std::string_view setting) {
+    for (const Option& o : kOptions)
+        if (setting == o.setting) return &o;
+    return nullptr;
+}
+
+const Option* FindHostOption(std::string_view hostOption) {
+    for (const Option& o : kOptions)
+        if (hostOption == o.hostOption) return &o;
+    return nullptr;
+}
+
+double ClampToRange(const Option& option, double value) {
+    if (std::isnan(value)) return option.defaultValue;
+    if (value < option.min) value = option.min;
+    if (value > option.max) value = option.max;
+    if (option.kind != OptionKind::TextReal) value = std::trunc(value);
+    return value;
+}
