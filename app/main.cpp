@@ -16,6 +16,7 @@
 #include "platform/qt/LaunchTrace.h"
 #include "platform/qt/QtAlerts.h"
 #include "platform/qt/QtProfileStore.h"
+#include "platform/x11/ModeWatchdog.h"
 #include "platform/x11/RandrDisplayModes.h"
 #include "settings/Settings.h"
 
@@ -53,6 +54,8 @@ void CatchTerminationSignals() {
 int main(int argc, char** argv) {
     launch_trace::MarkStart();
     if (argc > 1 && std::strcmp(argv[1], "--render") == 0) return RunHeadlessRenderer(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], ModeWatchdog::kSwitch) == 0)
+        return ModeWatchdog::Run(argc, argv);
 
     // Qt takes some arguments for itself; the run mode is chosen from the untouched list.
     std::vector<std::string> arguments(argv, argv + argc);
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
     QtAlerts alerts;
     platform::SetAlerts(&alerts);
     RandrDisplayModes modes;
+    modes.SetWatchdogProgram("/proc/self/exe");
     platform::SetDisplayModes(&modes);
     QtProfileStore store(QString::fromLatin1(Settings::kCompanyKey), name);
     CatchTerminationSignals();

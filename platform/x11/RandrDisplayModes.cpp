@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -155,18 +156,11 @@ bool RandrDisplayModes::Change(const platform::DisplayMode& request) {
     if (!chosen) return false;
     if (chosen->id == p.crtc->mode) return true;
 
-    const int screen = DefaultScreen(display_);
-    if (!saved_) {
-        saved_crtc_.crtc = p.crtcId;
-        saved_crtc_.mode = p.crtc->mode;
-        saved_crtc_.x = p.crtc->x;
-        saved_crtc_.y = p.crtc->y;
-        saved_crtc_.rotation = p.crtc->rotation;
-        saved_crtc_.outputs.assign(p.crtc->outputs, p.crtc->outputs + p.crtc->noutput);
-        savedScreen_ = {DisplayWidth(display_, screen), DisplayHeight(display_, screen),
-                        DisplayWidthMM(display_, screen), DisplayHeightMM(display_, screen)};
-        saved_ = true;
-    }
+    if (!saved_) Save(p.crtcId, p.crtc.get());
+    if (!watchdogProgram_.empty() && !watchdog_.Running() &&
+        !watchdog_.Start(watchdogProgram_.c_str()))
+        std::fprintf(stderr,
+                     "quorvane: no display-mode watchdog; a crash would leave the mode as is\n");
     CrtcState next = saved_crtc_;
     next.crtc = p.crtcId;
     next.mode = chosen->id;
@@ -188,6 +182,7 @@ bool RandrDisplayModes::Change(const platform::DisplayMode& request) {
     }
     if (!Apply(next, screenW, screenH)) {
         Apply(saved_crtc_, savedScreen_.width, savedScreen_.height);
+        if (!changed_) watchdog_.Release();
         return false;
     }
     changed_ = true;
@@ -197,7 +192,11 @@ bool RandrDisplayModes::Change(const platform::DisplayMode& request) {
 bool RandrDisplayModes::Apply(const CrtcState& state, int width, int height) {
     const Window root = DefaultRootWindow(display_);
     const int screen = DefaultScreen(display_);
-    const int oldW = DisplayWidth(display_, screen), oldH = DisplayHeight(display_, screen);
+    // Asked of the server: Xlib's copy lags behind changes made by other clients (the
+    // watchdog restores a change the saver made).
+    XWindowAttributes rootNow{};
+    XGetWindowAttributes(display_, root, &rootNow);
+    const int oldW = rootNow.width, oldH = rootNow.height;
     const int mmW = savedScreen_.width ? savedScreen_.mmWidth * width / savedScreen_.width : 0;
     const int mmH = savedScreen_.height ? savedScreen_.mmHeight * height / savedScreen_.height : 0;
     ErrorTrap trap(display_);
@@ -228,8 +227,33 @@ bool RandrDisplayModes::Apply(const CrtcState& state, int width, int height) {
     return ok && !failed;
 }
 
+void RandrDisplayModes::Save(unsigned long crtcId, const void* info) {
+    const auto* crtc = static_cast<const XRRCrtcInfo*>(info);
+    const int screen = DefaultScreen(display_);
+    saved_crtc_.crtc = crtcId;
+    saved_crtc_.mode = crtc->mode;
+    saved_crtc_.x = crtc->x;
+    saved_crtc_.y = crtc->y;
+    saved_crtc_.rotation = crtc->rotation;
+    saved_crtc_.outputs.assign(crtc->outputs, crtc->outputs + crtc->noutput);
+    savedScreen_ = {DisplayWidth(display_, screen), DisplayHeight(display_, screen),
+                    DisplayWidthMM(display_, screen), DisplayHeightMM(display_, screen)};
+    saved_ = true;
+}
+
+bool RandrDisplayModes::Remember() {
+    if (!Open()) return false;
+    Primary p = FindPrimary(display_);
+    if (!p.crtc) return false;
+    Save(p.crtcId, p.crtc.get());
+    // Restore re-applies it whatever happens to the mode meanwhile.
+    changed_ = true;
+    return true;
+}
+
 void RandrDisplayModes::Restore() {
     if (!changed_ || !display_) return;
     Apply(saved_crtc_, savedScreen_.width, savedScreen_.height);
     changed_ = false;
+    watchdog_.Release();
 }

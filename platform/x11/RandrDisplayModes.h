@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/DisplayModes.h"
+#include "platform/x11/ModeWatchdog.h"
 
 typedef struct _XDisplay Display;
 
@@ -20,6 +22,12 @@ public:
     bool Change(const platform::DisplayMode& request) override;
     void Restore() override;
 
+    // Before the first change, start this program as the mode watchdog, so the mode
+    // comes back even when this process dies without calling Restore.
+    void SetWatchdogProgram(std::string program) { watchdogProgram_ = std::move(program); }
+    // Takes the mode in use as the one Restore goes back to (the watchdog's side).
+    bool Remember();
+
 private:
     struct CrtcState {
         unsigned long crtc = 0;
@@ -34,10 +42,13 @@ private:
 
     bool Open();
     bool Apply(const CrtcState& state, int width, int height);
+    void Save(unsigned long crtcId, const void* crtcInfo);
 
     Display* display_ = nullptr;
     bool saved_ = false;
     bool changed_ = false;
     CrtcState saved_crtc_;
     ScreenSize savedScreen_;
+    std::string watchdogProgram_;
+    ModeWatchdog watchdog_;
 };

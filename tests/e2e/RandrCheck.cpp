@@ -1,7 +1,9 @@
 // Drives RandrDisplayModes against the X server: adds a mode of its own (modes a client
 // adds live with that client), switches to it, checks the screen, restores, checks again.
+// With --hold it only adds the mode and keeps it alive for the saver under test.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -29,11 +31,7 @@ Size ScreenSize() {
     return s;
 }
 
-}  // namespace
-
-int main() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return 2;
+void AddMode(Display* display) {
     const Window root = DefaultRootWindow(display);
     XRRScreenResources* res = XRRGetScreenResourcesCurrent(display, root);
     RROutput output = XRRGetOutputPrimary(display, root);
@@ -51,6 +49,21 @@ int main() {
     const RRMode mode = XRRCreateMode(display, root, &info);
     XRRAddOutputMode(display, output, mode);
     XSync(display, False);
+    XRRFreeScreenResources(res);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 2;
+    AddMode(display);
+    // --hold: keep the mode alive for another program until killed.
+    if (argc > 1 && std::strcmp(argv[1], "--hold") == 0) {
+        std::puts("ready");
+        std::fflush(stdout);
+        for (;;) pause();
+    }
 
     RandrDisplayModes modes;
     const auto current = modes.Enumerate(platform::DisplayModes::kCurrentSettings);
