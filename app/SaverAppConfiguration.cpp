@@ -1,10 +1,12 @@
 #include <QDialog>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/SaverApp.h"
 #include "config/ConfigDialog.h"
 #include "config/ResourceException.h"
+#include "platform/Alerts.h"
 #include "platform/DisplayModes.h"
 #include "settings/Settings.h"
 
@@ -27,6 +29,12 @@ void SaverApp::RunConfiguration() {
                      "quorvane: display mode %d could not be looked up; the stored full-screen "
                      "mode and its number are kept\n",
                      index);
-    if (!Settings::SaveAfterConfirmation(store_, dialog->values, modes) && modeKnown)
-        std::fprintf(stderr, "quorvane: the settings could not be written\n");
+    if (!Settings::SaveAfterConfirmation(store_, dialog->values, modes)) {
+        const std::string reason = store_.LastError();
+        if (!reason.empty())
+            platform::AfxMessageBox("The settings could not be saved (" + reason +
+                                    "). The settings file is unchanged.");
+        else if (modeKnown)
+            std::fprintf(stderr, "quorvane: the settings could not be written\n");
+    }
 }

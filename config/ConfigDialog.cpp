@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
+#include <type_traits>
 
 #include "config/AboutDialog.h"
 #include "config/BitmapImage.h"
@@ -17,6 +18,7 @@
 #include "platform/Resources.h"
 #include "resources/DialogLayout.h"
 #include "resources/ResourceIds.h"
+#include "settings/OptionTable.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -289,18 +291,25 @@ QLineEdit* ConfigDialog::Edit(int id) const {
 
 bool ConfigDialog::DoDataExchange(bool saveAndValidate) {
     DataExchange dx(saveAndValidate);
-    dx.Text(edits_.at(1009), values.balls, 0, 1000);
-    dx.Text(edits_.at(1011), values.gravity, 0.f, 1000.f);
-    dx.Text(edits_.at(1010), values.lights, 0, 8);
-    dx.Text(edits_.at(1012), values.ballDetail, 1, 100);
-    dx.Text(edits_.at(1014), values.lightningDistance, 0, 200);
-    dx.Text(edits_.at(1015), values.lightningDetail, 1, 10);
-    dx.Text(edits_.at(1033), values.explosionSize, 0.f, 100.f);
-    dx.Text(edits_.at(1021), values.radiusMax, 0.f, 100.f);
-    dx.Text(edits_.at(1019), values.radiusMin, 0.f, 100.f);
-    dx.Text(edits_.at(1017), values.titleTime, 0.f, 3600.f);
-    dx.Text(edits_.at(1039), values.backgroundDetail, 0.f, 2.f);
-    dx.Text(edits_.at(1035), values.stars, 0.f, 20000.f);
+    // Controls and ranges come from the option table, which the saver also clamps
+    // stored values to.
+    auto field = [&](const char* setting, auto& value) {
+        using T = std::remove_reference_t<decltype(value)>;
+        const Option& o = *FindOption(setting);
+        dx.Text(edits_.at(o.dialogControl), value, static_cast<T>(o.min), static_cast<T>(o.max));
+    };
+    field("NoBalls", values.balls);
+    field("PhyGForce", values.gravity);
+    field("NoLights", values.lights);
+    field("BaDetail", values.ballDetail);
+    field("LightnDi", values.lightningDistance);
+    field("LightnDa", values.lightningDetail);
+    field("BaExp", values.explosionSize);
+    field("BaRadMax", values.radiusMax);
+    field("BaRadMin", values.radiusMin);
+    field("TiShowTi", values.titleTime);
+    field("BgDetail", values.backgroundDetail);
+    field("BgNumSta", values.stars);
     return !dx.Failed();
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "common/Random.h"
@@ -24,7 +25,8 @@ float Truncate(float v) { return static_cast<float>(static_cast<int>(v)); }
 
 void Ball::Advance(float dt) {
     // Per call, not per second: the ball is drawn twice a frame and loses this twice.
-    velocity = velocity * (1.0f - kDrag * Vec3::Length(velocity) * radius);
+    // Drag can stop a ball but never reverse it: beyond that, a fast ball would gain speed.
+    velocity = velocity * std::clamp(1.0f - kDrag * Vec3::Length(velocity) * radius, 0.0f, 1.0f);
     Move(dt);
     Update();
 }

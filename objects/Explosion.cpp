@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/Random.h"
@@ -56,7 +57,9 @@ bool Explosion::Step(float dt) {
         dead = true;
         return false;
     }
-    velocity = velocity * (1.0f - Vec3::Length(velocity) * static_cast<float>(size) * kDrag * dt);
+    velocity =
+        velocity * std::clamp(1.0f - Vec3::Length(velocity) * static_cast<float>(size) * kDrag * dt,
+                              0.0f, 1.0f);
     Move(dt);
     const float s = static_cast<float>(size);
     if (position.z < s && std::fabs(position.x) < kFloorHalfEdge &&

@@ -14,6 +14,18 @@ namespace {
 constexpr float kReach = 90.0f;
 constexpr float kLift = 50.0f;
 constexpr float kTrailStep = 0.4f;
+constexpr double kTwoPi = 6.283185307179586;
+// Cycles a path clock runs before it wraps: rare enough to leave short runs untouched,
+// soon enough (100 to 300 s) that a frame's step stays exact to a few thousandths.
+constexpr double kWrapCycles = 32;
+
+// Advances one path clock; the axis's sine has period 2 pi p in u = 10 t.
+float Advance(float clock, float dt, float period) {
+    clock += dt;
+    const double wrap = kWrapCycles * kTwoPi * period / 10.0;
+    if (clock >= wrap) clock = static_cast<float>(std::fmod(static_cast<double>(clock), wrap));
+    return clock;
+}
 
 }  // namespace
 
@@ -35,9 +47,11 @@ void SpinLight::Init(const Vec3& colour_, float size_) {
     glowTexture.LoadBitmap(res::kGlow);
 }
 
-Vec3 SpinLight::PathAt(float u) const {
-    return {kReach * std::sin(u / periods.x), kReach * std::sin(u / periods.y),
-            static_cast<float>(size) + kLift * (std::sin(u / periods.z) + 1.0f)};
+Vec3 SpinLight::PathAt(float u) const { return PathAt(Vec3(u, u, u)); }
+
+Vec3 SpinLight::PathAt(const Vec3& u) const {
+    return {kReach * std::sin(u.x / periods.x), kReach * std::sin(u.y / periods.y),
+            static_cast<float>(size) + kLift * (std::sin(u.z / periods.z) + 1.0f)};
 }
 
 void SpinLight::Draw(float dt) {
@@ -113,8 +127,12 @@ void SpinLight::Draw(float dt) {
 
 void SpinLight::Step(float dt) {
     lifetime += dt;
-    const float u = 10.0f * lifetime;
+    pathTime = Vec3(Advance(pathTime.x, dt, periods.x), Advance(pathTime.y, dt, periods.y),
+                    Advance(pathTime.z, dt, periods.z));
+    const Vec3 u(10.0f * pathTime.x, 10.0f * pathTime.y, 10.0f * pathTime.z);
     position = PathAt(u);
-    for (int i = 0; i < kTrailLength; ++i)
-        trail[i] = PathAt(u - kTrailStep * static_cast<float>(i));
+    for (int i = 0; i < kTrailLength; ++i) {
+        const float back = kTrailStep * static_cast<float>(i);
+        trail[i] = PathAt(Vec3(u.x - back, u.y - back, u.z - back));
+    }
 }

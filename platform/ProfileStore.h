@@ -22,6 +22,8 @@ public:
     // Makes the writes so far durable in one atomic step. Nothing reaches the
     // backing file before this.
     virtual bool Commit() = 0;
+    // Why the last Commit failed, in words for the user; empty when it did not.
+    virtual std::string LastError() const { return {}; }
 };
 
 }  // namespace platform

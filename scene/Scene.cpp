@@ -26,6 +26,9 @@ FrameState frameState;
 
 constexpr int kOrangeRed = 255, kOrangeGreen = 125, kOrangeBlue = 20;
 constexpr int kMaxSpinLights = 7;
+// The longest step the animation takes in one frame. A stall (a stopped process, a swap
+// storm) would otherwise hand the physics a step it cannot take; normal frames are shorter.
+constexpr double kMaxAnimationStep = 0.25;
 
 // Settings arrive unchecked from the store; a huge radius must not become undefined
 // behaviour on the way to an integer.
@@ -214,7 +217,8 @@ void Scene::Render() {
         state.firstFrameTime = now;
     }
     if (now == state.firstFrameTime) lastFrameTime = now;
-    const double dt = (now - lastFrameTime) * 0.001;
+    const double elapsed = (now - lastFrameTime) * 0.001;
+    const double dt = std::clamp(elapsed, 0.0, kMaxAnimationStep);
     state.animationTime += dt;
     lastFrameTime = now;
     const float step = static_cast<float>(dt);
@@ -298,7 +302,8 @@ void Scene::Render() {
             title->Draw(step);
     }
 
-    cameraRotation.z = static_cast<float>(cameraRotation.z + dt * 25.0);
+    // Kept within one turn so that float steps stay small however long the run.
+    cameraRotation.z = static_cast<float>(std::fmod(cameraRotation.z + dt * 25.0, 360.0));
     if (background) background->cameraRotation = cameraRotation;
     cameraTranslation = Vec3::Normalized(Vec3(0, -250, 150)) *
                         static_cast<float>(std::cos(state.animationTime / 3.0) * -100.0);
@@ -309,7 +314,7 @@ void Scene::Render() {
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
 
-    const double rate = dt != 0 ? 1.0 / dt : 0.0;
+    const double rate = elapsed > 0 ? 1.0 / elapsed : 0.0;
     if (rate > 0 && rate < state.lowestRate) state.lowestRate = rate;
     if (rate > state.highestRate) state.highestRate = rate;
     state.frameCount += 1;

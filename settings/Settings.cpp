@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 #include "scene/Scene.h"
+#include "settings/OptionTable.h"
 
 namespace {
 
@@ -32,6 +34,30 @@ double Atof(const std::string& text) {
 
 double Real(ProfileStore& store, const char* name, const char* defaultValue) {
     return Atof(store.GetProfileString(Settings::kSection, name, defaultValue));
+}
+
+// A user setting read from the store and brought into the range the dialog accepts: a
+// hand-edited file can never ask for more than the dialog can. Whole numbers are taken
+// signed, so a stored -1 is the smallest value, not four billion.
+double Ranged(ProfileStore& store, const char* name) {
+    const Option& option = *FindOption(name);
+    double value;
+    if (option.kind == OptionKind::TextReal) {
+        char defaultText[32];
+        std::snprintf(defaultText, sizeof defaultText, "%g", option.defaultValue);
+        value = Real(store, name, defaultText);
+    } else {
+        value = static_cast<int32_t>(Int(store, name, static_cast<int32_t>(option.defaultValue)));
+    }
+    return ClampToRange(option, value);
+}
+
+uint32_t Count(ProfileStore& store, const char* name) {
+    return static_cast<uint32_t>(Ranged(store, name));
+}
+
+float RangedFloat(ProfileStore& store, const char* name) {
+    return static_cast<float>(Ranged(store, name));
 }
 
 // Truncation toward zero that saturates instead of overflowing.
@@ -88,26 +114,26 @@ ConfigValues Settings::LoadForDialog(ProfileStore& store) {
     v.checker1 = Flag(store, "BTChe1", 1);
     v.checker2 = Flag(store, "BTChe2", 1);
 
-    v.balls = Int(store, "NoBalls", 8);
-    v.lights = Int(store, "NoLights", 3);
-    v.ballDetail = Int(store, "BaDetail", 10);
-    v.lightningDistance = Int(store, "LightnDi", 40);
-    v.lightningDetail = Int(store, "LightnDa", 8);
+    v.balls = Count(store, "NoBalls");
+    v.lights = Count(store, "NoLights");
+    v.ballDetail = Count(store, "BaDetail");
+    v.lightningDistance = Count(store, "LightnDi");
+    v.lightningDetail = Count(store, "LightnDa");
 
-    v.gravity = static_cast<float>(Int(store, "PhyGForce", 19));
-    v.stars = static_cast<float>(Int(store, "BgNumSta", 1500));
-    v.titleTime = static_cast<float>(Int(store, "TiShowTi", 5));
-    v.colour1[0] = static_cast<float>(Int(store, "BgCo1R", 250));
-    v.colour1[1] = static_cast<float>(Int(store, "BgCo1G", 153));
-    v.colour1[2] = static_cast<float>(Int(store, "BgCo1B", 22));
-    v.colour2[0] = static_cast<float>(Int(store, "BgCo2R", 60));
-    v.colour2[1] = static_cast<float>(Int(store, "BgCo2G", 160));
-    v.colour2[2] = static_cast<float>(Int(store, "BgCo2B", 240));
+    v.gravity = RangedFloat(store, "PhyGForce");
+    v.stars = RangedFloat(store, "BgNumSta");
+    v.titleTime = RangedFloat(store, "TiShowTi");
+    v.colour1[0] = RangedFloat(store, "BgCo1R");
+    v.colour1[1] = RangedFloat(store, "BgCo1G");
+    v.colour1[2] = RangedFloat(store, "BgCo1B");
+    v.colour2[0] = RangedFloat(store, "BgCo2R");
+    v.colour2[1] = RangedFloat(store, "BgCo2G");
+    v.colour2[2] = RangedFloat(store, "BgCo2B");
 
-    v.radiusMin = static_cast<float>(Real(store, "BaRadMin", "5"));
-    v.radiusMax = static_cast<float>(Real(store, "BaRadMax", "15"));
-    v.explosionSize = static_cast<float>(Real(store, "BaExp", "3"));
-    v.backgroundDetail = static_cast<float>(Real(store, "BgDetail", "1.5"));
+    v.radiusMin = RangedFloat(store, "BaRadMin");
+    v.radiusMax = RangedFloat(store, "BaRadMax");
+    v.explosionSize = RangedFloat(store, "BaExp");
+    v.backgroundDetail = RangedFloat(store, "BgDetail");
 
     v.videoModeIndex = ReadVideoModeIndex(store);
     return v;
@@ -187,17 +213,16 @@ void Settings::ApplyToScene(ProfileStore& store, Scene& scene, bool preview) {
     scene.verbose = Flag(store, "TexVerb", 1);
     if (preview) scene.verbose = false;
     scene.interact = Flag(store, "Interact", 0);
-    scene.lightCount = static_cast<int>(Int(store, "NoLights", 3));
-    scene.gForce = TruncateToInt(static_cast<double>(Int(store, "PhyGForce", 19)) * 10.0);
-    scene.lightningDistance = static_cast<int>(Int(store, "LightnDi", 40));
+    scene.lightCount = static_cast<int>(Count(store, "NoLights"));
+    scene.gForce = TruncateToInt(Ranged(store, "PhyGForce") * 10.0);
+    scene.lightningDistance = static_cast<int>(Count(store, "LightnDi"));
     // The bolt subdivision loop never ends outside 1..10.
-    scene.lightningDetail =
-        static_cast<int>(std::clamp<uint32_t>(Int(store, "LightnDa", 8), 1u, 10u));
-    scene.ballCount = static_cast<int>(Int(store, "NoBalls", 8));
-    scene.ballDetail = static_cast<int>(Int(store, "BaDetail", 10));
-    scene.ballRadiusMin = static_cast<float>(Real(store, "BaRadMin", "5"));
-    scene.ballRadiusMax = static_cast<float>(Real(store, "BaRadMax", "15"));
-    scene.explosionSize = static_cast<float>(Real(store, "BaExp", "3"));
+    scene.lightningDetail = static_cast<int>(Count(store, "LightnDa"));
+    scene.ballCount = static_cast<int>(Count(store, "NoBalls"));
+    scene.ballDetail = static_cast<int>(Count(store, "BaDetail"));
+    scene.ballRadiusMin = RangedFloat(store, "BaRadMin");
+    scene.ballRadiusMax = RangedFloat(store, "BaRadMax");
+    scene.explosionSize = RangedFloat(store, "BaExp");
     scene.solidBalls = Flag(store, "BaSolid", 1);
     scene.wireBalls = Flag(store, "BaWire", 1);
     scene.texturedBalls = Flag(store, "BaText", 1);
@@ -206,13 +231,11 @@ void Settings::ApplyToScene(ProfileStore& store, Scene& scene, bool preview) {
     scene.useWood = Flag(store, "BTWood", 1);
     scene.useChecker1 = Flag(store, "BTChe1", 1);
     scene.useChecker2 = Flag(store, "BTChe2", 1);
-    scene.starCount = static_cast<int>(Int(store, "BgNumSta", 1500));
-    scene.backgroundDetail = TruncateToInt(Real(store, "BgDetail", "1.5"));
-    scene.backgroundColour1 = Vec3(static_cast<float>(Int(store, "BgCo1R", 250)),
-                                   static_cast<float>(Int(store, "BgCo1G", 153)),
-                                   static_cast<float>(Int(store, "BgCo1B", 22)));
-    scene.backgroundColour2 = Vec3(static_cast<float>(Int(store, "BgCo2R", 60)),
-                                   static_cast<float>(Int(store, "BgCo2G", 160)),
-                                   static_cast<float>(Int(store, "BgCo2B", 240)));
-    scene.titleTime = static_cast<int>(Int(store, "TiShowTi", 5));
+    scene.starCount = static_cast<int>(Count(store, "BgNumSta"));
+    scene.backgroundDetail = TruncateToInt(Ranged(store, "BgDetail"));
+    scene.backgroundColour1 = Vec3(RangedFloat(store, "BgCo1R"), RangedFloat(store, "BgCo1G"),
+                                   RangedFloat(store, "BgCo1B"));
+    scene.backgroundColour2 = Vec3(RangedFloat(store, "BgCo2R"), RangedFloat(store, "BgCo2G"),
+                                   RangedFloat(store, "BgCo2B"));
+    scene.titleTime = static_cast<int>(Count(store, "TiShowTi"));
 }

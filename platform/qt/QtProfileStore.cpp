@@ -1,45 +1,96 @@
 #include "platform/qt/QtProfileStore.h"
 
+#include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace {
 
-QString Key(const std::string& section, const std::string& name) {
-    return QString::fromStdString(section) + QLatin1Char('/') + QString::fromStdString(name);
-}
-
-bool SyncPath(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+bool SyncPath(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
 }
 
-// What QSettings parses without complaint from a damaged file: binary bytes, and
-// serialised variants, which it would decode from whatever bytes follow (this program
-// only ever writes plain text).
-bool LooksDamaged(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    return bytes.contains('\0') || bytes.contains("@Variant(");
+// Reads the whole file; nullopt with errno set when it cannot be read.
+std::optional<std::string> ReadAll(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The file a save must replace: a symlinked settings file is written through to its
+// target, which keeps the link.
+std::string SaveTarget(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.isSymLink()) return QFile::encodeName(info.absoluteFilePath()).toStdString();
+    const QString canonical = info.canonicalFilePath();
+    return QFile::encodeName(canonical.isEmpty() ? info.symLinkTarget() : canonical).toStdString();
+}
+
+// Temporary files of saves that never finished: "<name>.XXXXXX" beside the file.
+void RemoveLeftovers(const std::string& directory, const std::string& name) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view file(entry->d_name);
+        if (file.size() != name.size() + 7 || file.substr(0, name.size()) != name ||
+            file[name.size()] != '.')
+            continue;
+        const std::string_view suffix = file.substr(name.size() + 1);
+        bool random = true;
+        for (char c : suffix) random = random && std::isalnum(static_cast<unsigned char>(c));
+        if (random) ::unlink((directory + "/" + std::string(file)).c_str());
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
 
-// The file QSettings(NativeFormat, UserScope, company, application) uses; named without
-// making one, since QSettings would parse the file before we could look at it.
+// The file QSettings(NativeFormat, UserScope, company, application) would use.
 QtProfileStore::QtProfileStore(const QString& company, const QString& application)
     : QtProfileStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                      QLatin1Char('/') + company + QLatin1Char('/') + application +
@@ -48,34 +99,30 @@ QtProfileStore::QtProfileStore(const QString& company, const QString& applicatio
 QtProfileStore::QtProfileStore(const QString& fileName) : fileName_(fileName) { Load(); }
 
 void QtProfileStore::Load() {
-    QFileInfo info(fileName_);
-    if (!info.exists()) return;
-    if (!info.isReadable()) {
+    const std::string path = QFile::encodeName(fileName_).toStdString();
+    if (!QFileInfo::exists(fileName_)) return;
+    const std::optional<std::string> bytes = ReadAll(path);
+    if (!bytes) {
         damaged_ = unreadable_ = true;
-    } else if (!LooksDamaged(fileName_)) {
-        QSettings settings(fileName_, QSettings::NativeFormat);
-        const QSettings::Status status = settings.status();
-        if (status == QSettings::NoError) {
-            for (const QString& key : settings.allKeys()) stored_.insert(key, settings.value(key));
-            return;
-        }
-        unreadable_ = status == QSettings::AccessError;
+        std::fprintf(stderr,
+                     "quorvane: the settings file %s is unreadable (%s); using the defaults.\n",
+                     path.c_str(), std::strerror(errno));
+        return;
     }
-    damaged_ = true;
-    std::fprintf(stderr, "quorvane: the settings file %s is %s; using the defaults.\n",
-                 QFile::encodeName(fileName_).constData(), unreadable_ ? "unreadable" : "damaged");
+    document_ = IniDocument::Parse(*bytes);
+    if (const int bad = document_.DamagedLines(); bad > 0) {
+        damaged_ = true;
+        std::fprintf(stderr,
+                     "quorvane: the settings file %s has %d damaged line%s; they are kept but "
+                     "not read.\n",
+                     path.c_str(), bad, bad == 1 ? "" : "s");
+    }
 }
 
-std::optional<QString> QtProfileStore::Lookup(const std::string& section,
-                                              const std::string& name) const {
-    const QString key = Key(section, name);
-    if (auto it = pending_.constFind(key); it != pending_.constEnd()) return *it;
-    auto it = stored_.constFind(key);
-    if (it == stored_.constEnd()) return std::nullopt;
-    // An unquoted value with commas comes back from the ini parser as a list.
-    if (it->typeId() == QMetaType::QStringList) return it->toStringList().join(QLatin1Char(','));
-    if (!it->canConvert<QString>()) return QString();
-    return it->toString();
+std::optional<std::string> QtProfileStore::Lookup(const std::string& section,
+                                                  const std::string& name) const {
+    if (auto it = pending_.find({section, name}); it != pending_.end()) return it->second;
+    return document_.Get(section, name);
 }
 
 uint32_t QtProfileStore::GetProfileInt(const std::string& section, const std::string& name,
@@ -83,7 +130,7 @@ uint32_t QtProfileStore::GetProfileInt(const std::string& section, const std::st
     const auto text = Lookup(section, name);
     if (!text) return static_cast<uint32_t>(defaultValue);
     bool ok = false;
-    const qlonglong value = text->trimmed().toLongLong(&ok, 10);
+    const qlonglong value = QString::fromStdString(*text).trimmed().toLongLong(&ok, 10);
     // A double word holds 32 bits, whether they were written signed or unsigned.
     if (!ok || value < std::numeric_limits<int32_t>::min() ||
         value > std::numeric_limits<uint32_t>::max())
@@ -94,57 +141,95 @@ uint32_t QtProfileStore::GetProfileInt(const std::string& section, const std::st
 std::string QtProfileStore::GetProfileString(const std::string& section, const std::string& name,
                                              const std::string& defaultValue) {
     const auto text = Lookup(section, name);
-    return text ? text->toStdString() : defaultValue;
+    return text ? *text : defaultValue;
 }
 
 bool QtProfileStore::WriteProfileInt(const std::string& section, const std::string& name,
                                      int32_t value) {
-    pending_.insert(Key(section, name), QString::number(value));
+    pending_[{section, name}] = std::to_string(value);
     return true;
 }
 
 bool QtProfileStore::WriteProfileString(const std::string& section, const std::string& name,
                                         const std::string& value) {
-    pending_.insert(Key(section, name), QString::fromStdString(value));
+    pending_[{section, name}] = value;
     return true;
 }
 
-bool QtProfileStore::Commit() {
-    if (pending_.isEmpty()) return true;
-    // Replacing a file we could not read would throw away whatever the user keeps in it.
-    if (unreadable_) {
-        std::fprintf(stderr, "quorvane: the settings file %s is unreadable; not saving.\n",
-                     QFile::encodeName(fileName_).constData());
-        return false;
-    }
-    const QFileInfo target(fileName_);
-    const QString directory = target.absolutePath();
-    if (!QDir().mkpath(directory)) return false;
+bool QtProfileStore::Fail(const std::string& what, int error) {
+    lastError_ = what + ": " + std::strerror(error);
+    std::fprintf(stderr, "quorvane: the settings were not saved (%s); the file %s is unchanged.\n",
+                 lastError_.c_str(), QFile::encodeName(fileName_).constData());
+    return false;
+}
 
-    QTemporaryFile temporary(directory + QLatin1Char('/') + target.fileName() +
-                             QStringLiteral(".XXXXXX"));
-    temporary.setAutoRemove(true);
-    if (!temporary.open()) return false;
-    temporary.close();
-    {
-        QSettings out(temporary.fileName(), QSettings::NativeFormat);
-        for (auto it = stored_.constBegin(); it != stored_.constEnd(); ++it)
-            out.setValue(it.key(), it.value());
-        for (auto it = pending_.constBegin(); it != pending_.constEnd(); ++it)
-            out.setValue(it.key(), it.value());
-        out.sync();
-        if (out.status() != QSettings::NoError) return false;
+bool QtProfileStore::Commit() {
+    if (pending_.empty()) return true;
+    lastError_.clear();
+    // Replacing a file we could not read would throw away whatever the user keeps in it.
+    if (unreadable_) return Fail("the file could not be read", EACCES);
+
+    const std::string target = SaveTarget(fileName_);
+    const size_t slash = target.rfind('/');
+    const std::string directory = slash == 0 ? "/" : target.substr(0, slash);
+    const std::string name = target.substr(slash + 1);
+    if (!QDir().mkpath(QFile::decodeName(directory.c_str())))
+        return Fail("cannot create " + directory, errno ? errno : EACCES);
+
+    // Saves of several processes take turns, each merging into what the last one wrote.
+    const std::string lockName = directory + "/." + name + ".lock";
+    const int lock = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock >= 0) ::flock(lock, LOCK_EX);
+    struct LockGuard {
+        int fd;
+        ~LockGuard() {
+            if (fd >= 0) ::close(fd);
+        }
+    } guard{lock};
+    if (lock >= 0) RemoveLeftovers(directory, name);
+
+    IniDocument merged = document_;
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists) {
+        const std::optional<std::string> current = ReadAll(target);
+        if (!current) return Fail("cannot read " + target, errno);
+        merged = IniDocument::Parse(*current);
     }
-    if (!SyncPath(temporary.fileName(), O_RDONLY)) return false;
-    if (::rename(QFile::encodeName(temporary.fileName()).constData(),
-                 QFile::encodeName(fileName_).constData()) != 0)
-        return false;
-    temporary.setAutoRemove(false);
+    for (const auto& [key, value] : pending_) merged.Set(key.first, key.second, value);
+    const std::string bytes = merged.Serialize();
+
+    std::string temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return Fail("cannot write in " + directory, errno);
+    auto abandon = [&](const std::string& what) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Fail(what, error);
+    };
+    if (exists) {
+        // The new file keeps the old one's permissions and, where allowed, its owner.
+        if (::fchmod(fd, old.st_mode & 07777) != 0) return abandon("cannot set permissions");
+        // Only root may give a file away; anyone else's file is theirs already.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) errno = 0;
+    }
+    if (!WriteAll(fd, bytes)) return abandon("cannot write " + temporary);
+    if (::fsync(fd) != 0) return abandon("cannot write " + temporary);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return Fail("cannot write " + temporary, error);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return Fail("cannot replace " + target, error);
+    }
     SyncPath(directory, O_RDONLY | O_DIRECTORY);
 
-    for (auto it = pending_.constBegin(); it != pending_.constEnd(); ++it)
-        stored_.insert(it.key(), it.value());
+    document_ = std::move(merged);
     pending_.clear();
-    damaged_ = false;
+    damaged_ = document_.DamagedLines() > 0;
     return true;
 }

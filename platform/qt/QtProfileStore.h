@@ -1,15 +1,19 @@
 #pragma once
 
-#include <QMap>
 #include <QString>
-#include <QVariant>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/ProfileStore.h"
+#include "settings/IniDocument.h"
 
-// The per-user store on QSettings in native format: $XDG_CONFIG_HOME/<company>/<app>.conf.
-// The file is read once; writes wait in memory until Commit, which replaces the whole
-// file in one rename so a crash leaves the old file or the new one.
+// The per-user store in the native ini format: $XDG_CONFIG_HOME/<company>/<app>.conf.
+// The file is read once; writes wait in memory until Commit, which merges them into the
+// file as it is then and replaces it in one rename, so a crash, a full disk or a second
+// writer leaves the old file or a complete new one. Lines the program does not own are
+// kept as they were.
 class QtProfileStore final : public platform::ProfileStore {
 public:
     QtProfileStore(const QString& company, const QString& application);
@@ -27,16 +31,19 @@ public:
     bool Commit() override;
 
     const QString& FileName() const { return fileName_; }
-    // True when the file existed but could not be read as settings.
+    // True when the file could not be read, or some of its lines could not.
     bool Damaged() const { return damaged_; }
+    std::string LastError() const override { return lastError_; }
 
 private:
     void Load();
-    std::optional<QString> Lookup(const std::string& section, const std::string& name) const;
+    std::optional<std::string> Lookup(const std::string& section, const std::string& name) const;
+    bool Fail(const std::string& what, int error);
 
     QString fileName_;
-    QMap<QString, QVariant> stored_;
-    QMap<QString, QString> pending_;
+    IniDocument document_;
+    std::map<std::pair<std::string, std::string>, std::string> pending_;
+    std::string lastError_;
     bool damaged_ = false;
     bool unreadable_ = false;
 };

@@ -78,12 +78,35 @@ TEST(SceneFrame, FirstFrameHasNoTimeAndLaterFramesMeasureTheClock) {
     EXPECT_NEAR(h.scene->cameraRotation.z, 0.5f, 1e-6);
     EXPECT_FLOAT_EQ(log.Of(1)[2].dt, 0.02f);
 
-    // No cap on the step: a stall arrives as one long frame.
+    // A stall reaches the animation as one step of at most a quarter second; the
+    // statistics still see the real frame time.
     h.Frame(5000);
-    EXPECT_FLOAT_EQ(log.Of(1)[4].dt, 5.0f);
+    EXPECT_FLOAT_EQ(log.Of(1)[4].dt, 0.25f);
     EXPECT_DOUBLE_EQ(state.lowestRate, 0.2);
     EXPECT_DOUBLE_EQ(state.highestRate, 50.0);
-    EXPECT_DOUBLE_EQ(state.animationTime, 5.02);
+    EXPECT_DOUBLE_EQ(state.animationTime, 0.27);
+}
+
+// A process stopped for minutes, then a frame with no time at all: with the step taken
+// as measured, drag reversed and grew every speed until positions became NaN for good.
+TEST(SceneFrame, BallsStaySoundThroughStallsAndZeroSteps) {
+    SceneHarness h(64, 48, 15, [](Scene& s) {
+        s.starCount = 0;
+        s.gForce = 10000;
+    });
+    h.Frame(0);
+    for (double ms : {20.0, 200000.0, 0.0, 20.0, 30000.0, 0.0, 20.0, 20.0, 3.6e6, 20.0}) {
+        h.Frame(ms);
+        int balls = 0;
+        for (const auto& o : SceneObjects) {
+            if (o->kind != KindBall) continue;
+            ++balls;
+            for (float v : {o->position.x, o->position.y, o->position.z, o->velocity.x,
+                            o->velocity.y, o->velocity.z})
+                ASSERT_TRUE(std::isfinite(v)) << "after a frame of " << ms << " ms";
+        }
+        EXPECT_EQ(balls, 8);
+    }
 }
 
 TEST(SceneFrame, HundredFramesOfTenMillisecondsAverageTheRates) {
@@ -106,12 +129,16 @@ TEST(SceneFrame, CameraMovesToAndFroAlongTheViewingLine) {
     const Vec3 away = Vec3::Normalized(Vec3(0, -250, 150)) * -100.0f;
     EXPECT_NEAR(h.scene->cameraTranslation.y, away.y, 1e-4);
     EXPECT_NEAR(h.scene->cameraTranslation.z, away.z, 1e-4);
-    h.Frame(3000 * std::numbers::pi / 2);  // cos(pi/2) = 0
+    // Frames short enough to be taken whole: 24 of them make a quarter period.
+    const double frame = 3000 * std::numbers::pi / 2 / 24;
+    for (int i = 0; i < 24; ++i) h.Frame(frame);  // cos(pi/2) = 0
     EXPECT_NEAR(Vec3::Length(h.scene->cameraTranslation), 0.0f, 1e-3);
-    h.Frame(3000 * std::numbers::pi / 2);  // cos(pi) = -1: nearer by 100
+    for (int i = 0; i < 24; ++i) h.Frame(frame);  // cos(pi) = -1: nearer by 100
     EXPECT_NEAR(h.scene->cameraTranslation.y, -away.y, 1e-3);
     EXPECT_EQ(h.scene->cameraRotation.x, 0.0f);
     EXPECT_EQ(h.scene->cameraRotation.y, 0.0f);
+    // 48 x 196 ms at 25 degrees a second is past a whole turn; the angle stays within one.
+    EXPECT_NEAR(h.scene->cameraRotation.z, std::fmod(48 * frame * 0.025, 360.0), 1e-3);
 }
 
 TEST(SceneFrame, StatisticsAreKeptWhileHiddenAndShownWhenSwitchedOn) {
@@ -211,9 +238,14 @@ TEST(SceneFrame, TitleIsDeletedTheFrameAfterItDies) {
         s.titleTime = 0;
     });
     h.Frame(0);
-    h.Frame(12800);  // 256 opacity units in one step
-    ASSERT_NE(h.scene->title, nullptr);
-    EXPECT_TRUE(h.scene->title->dead);
+    // 256 opacity units fade in 12.8 s.
+    int frames = 0;
+    while (!h.scene->title->dead && frames < 100) {
+        h.Frame(200);
+        ++frames;
+        ASSERT_NE(h.scene->title, nullptr);
+    }
+    EXPECT_NEAR(frames, 64, 1);
     h.Frame(10);
     EXPECT_EQ(h.scene->title, nullptr);
     h.Frame(10);

@@ -187,16 +187,16 @@ TEST(SceneImage, FloorCoversTheMiddleAndTheSkyTheRest) {
 }
 
 TEST(SceneImage, TitleIsGoneOnceItHasFaded) {
-    // Frames of one second: opaque through 5 s, dead at 18 s, deleted the frame after.
-    const auto with = Render(nullptr, 21, 1000);
-    const auto without = Render([](Scene& s) { s.title.reset(); }, 21, 1000);
+    // Frames of a quarter second: opaque through 5 s, dead at 18 s, deleted the frame after.
+    const auto with = Render(nullptr, 81, 250);
+    const auto without = Render([](Scene& s) { s.title.reset(); }, 81, 250);
     auto differing = [&](int frame) {
         int n = 0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) n += Difference(with[frame], without[frame], x, y) > 0;
         return n;
     };
-    EXPECT_GT(differing(5), 500);  // still fully shown
-    EXPECT_EQ(differing(19), 0);
-    EXPECT_EQ(differing(20), 0);
+    EXPECT_GT(differing(20), 500);  // still fully shown
+    EXPECT_EQ(differing(76), 0);
+    EXPECT_EQ(differing(80), 0);
 }

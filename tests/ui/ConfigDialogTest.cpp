@@ -120,16 +120,25 @@ private slots:
         QVERIFY(alerts->alerts.empty());
     }
 
-    void showsStoredValuesTheWayThePlatformFormatsThem() {
+    // Stored values are brought into the fields' ranges, so OK never refuses what the
+    // file held; reals show with six significant digits.
+    void showsStoredValuesInRangeTheWayThePlatformFormatsThem() {
         store->values["Configuration/PhyGForce"] = "-1";
+        store->values["Configuration/BgNumSta"] = "4294967295";
         store->values["Configuration/BaRadMin"] = "2.123456789";
         store->values["Configuration/NoBalls"] = "-1";
         store->values["Configuration/BgDetail"] = "nonsense";
         auto dlg = Open();
-        QCOMPARE(Text(*dlg, 1011), QString("4.29497e+09"));
+        QCOMPARE(Text(*dlg, 1011), QString("0"));
+        QCOMPARE(Text(*dlg, 1035), QString("0"));
         QCOMPARE(Text(*dlg, 1019), QString("2.12346"));
-        QCOMPARE(Text(*dlg, 1009), QString("4294967295"));
+        QCOMPARE(Text(*dlg, 1009), QString("0"));
         QCOMPARE(Text(*dlg, 1039), QString("0"));
+        store->values["Configuration/BgNumSta"] = "123456";
+        store->values["Configuration/BaExp"] = "1e300";
+        auto again = Open();
+        QCOMPARE(Text(*again, 1035), QString("20000"));
+        QCOMPARE(Text(*again, 1033), QString("100"));
     }
 
     void lastSwitchOfAGroupIsRefused_data() {

@@ -1,4 +1,6 @@
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -16,6 +18,13 @@
 namespace {
 
 constexpr int kLoopKeys = 40;
+constexpr int kManyKeys = 60;
+
+// A literal's bytes, embedded NULs included.
+template <size_t N>
+QByteArray Bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
 
 void WriteFile(const QString& name, const QByteArray& bytes) {
     QFile file(name);
@@ -50,6 +59,25 @@ int CommitLoop(const char* fileName) {
             store.WriteProfileString("Configuration", "Key" + std::to_string(i), value);
         store.Commit();
     }
+}
+
+// Child of the concurrent-save test: one value per save, each save from a fresh store.
+int CommitMany(const char* fileName, const std::string& prefix) {
+    for (int i = 0; i < kManyKeys; ++i) {
+        QtProfileStore store{QString::fromLocal8Bit(fileName)};
+        store.WriteProfileInt("Configuration", prefix + std::to_string(i), i);
+        if (!store.Commit()) return 1;
+    }
+    return 0;
+}
+
+// Child of the read-only test: 3 when the save fails, 0 when it wrongly succeeds.
+int CommitUnprivileged(const char* fileName) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 1;
+    QtProfileStore store{QString::fromLocal8Bit(fileName)};
+    if (store.GetProfileInt("Configuration", "NoBalls", 0) != 3) return 2;
+    store.WriteProfileInt("Configuration", "NoBalls", 7);
+    return store.Commit() ? 0 : 3;
 }
 
 }  // namespace
@@ -122,38 +150,171 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"q.conf"}));
     }
 
-    void damagedFileGivesDefaultsWithOneWarning_data() {
+    void damagedLinesCostOnlyThemselves_data() {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("binary") << QByteArray("[Configuration]\nNoBalls=3\n\0\x01\xff\xfe", 30);
-        QTest::newRow("open group") << QByteArray("[Configuration\nNoBalls=3\n");
+        QTest::addColumn<uint>("balls");
+        QTest::newRow("binary") << Bytes("[Configuration]\nNoBalls=3\n\0\x01\xff\xfe\n") << 3u;
+        QTest::newRow("open group") << Bytes("[Configuration\nNoBalls=3\n") << 3u;
         QTest::newRow("serialised garbage")
-            << QByteArray("[Configuration]\nNoBalls=@Variant(\0\0\0\x7f\xff\xff\xff\xff)\n", 47);
+            << Bytes("[Configuration]\nNoBalls=@Variant(\0\0\0\x7f\xff\xff\xff\xff)\n") << 8u;
     }
-    void damagedFileGivesDefaultsWithOneWarning() {
+    void damagedLinesCostOnlyThemselves() {
         QFETCH(QByteArray, content);
+        QFETCH(uint, balls);
         QTemporaryDir dir;
         const QString name = dir.filePath("q.conf");
         WriteFile(name, content);
         std::unique_ptr<QtProfileStore> store;
-        uint32_t balls = 0;
         const QByteArray warnings = CaptureStderr(dir.filePath("stderr"), [&] {
             store = std::make_unique<QtProfileStore>(name);
-            balls = store->GetProfileInt("Configuration", "NoBalls", 8);
             store->GetProfileString("Configuration", "BaExp", "3");
-            store->GetProfileInt("Configuration", "NoLights", 3);
         });
         QVERIFY(store->Damaged());
-        QCOMPARE(balls, 8u);
-        QCOMPARE(store->GetProfileString("Configuration", "BaExp", "3"), std::string("3"));
+        QCOMPARE(store->GetProfileInt("Configuration", "NoBalls", 8), balls);
         QCOMPARE(warnings.count('\n'), 1);
         QVERIFY(warnings.contains(QFile::encodeName(name)));
 
-        // Saving over it gives a sound file with the new values.
-        store->WriteProfileInt("Configuration", "NoBalls", 20);
+        // Saving changes what was written and keeps the damaged line as it was.
+        store->WriteProfileInt("Configuration", "NoLights", 5);
         QVERIFY(store->Commit());
         QtProfileStore reread(name);
-        QVERIFY(!reread.Damaged());
-        QCOMPARE(reread.GetProfileInt("Configuration", "NoBalls", 8), 20u);
+        QCOMPARE(reread.GetProfileInt("Configuration", "NoLights", 3), 5u);
+        QCOMPARE(reread.GetProfileInt("Configuration", "NoBalls", 8), balls);
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        for (const QByteArray& line : content.split('\n')) QVERIFY(saved.contains(line));
+    }
+
+    // One broken header among good lines: every readable value reads, and saving the
+    // dialog's values keeps the keys and groups of other owners.
+    void brokenHeaderLosesNothingOnSave() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("q.conf");
+        WriteFile(name,
+                  "; kept comment\n[Configuration]\nNoBalls=12\nMine=yes\r\n\n[Broken\nx=1\n"
+                  "[Other]\nkey=\"a, b\"\n");
+        QtProfileStore store(name);
+        QCOMPARE(store.GetProfileInt("Configuration", "NoBalls", 8), 12u);
+        QCOMPARE(store.GetProfileString("Other", "key", ""), std::string("a, b"));
+        store.WriteProfileInt("Configuration", "NoBalls", 20);
+        store.WriteProfileInt("Configuration", "NoLights", 4);
+        store.WriteProfileString("Fresh", "v", "x;y");
+        QVERIFY(store.Commit());
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(),
+                 QByteArray("; kept comment\n[Configuration]\nNoBalls=20\nMine=yes\r\nNoLights=4\n"
+                            "\n[Broken\nx=1\n[Other]\nkey=\"a, b\"\n\n[Fresh]\nv=\"x;y\"\n"));
+        QtProfileStore reread(name);
+        QCOMPARE(reread.GetProfileString("Fresh", "v", ""), std::string("x;y"));
+    }
+
+    // A symlinked file is written through: the link stays, the target keeps its mode.
+    void symlinkIsWrittenThroughKeepingPermissions() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("real"));
+        const QString target = dir.filePath("real/settings.ini");
+        const QString link = dir.filePath("q.conf");
+        WriteFile(target, "[Configuration]\nNoBalls=3\n");
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0640) == 0);
+        QVERIFY(QFile::link(target, link));
+        QtProfileStore store(link);
+        store.WriteProfileInt("Configuration", "NoBalls", 9);
+        QVERIFY(store.Commit());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QtProfileStore(target).GetProfileInt("Configuration", "NoBalls", 0), 9u);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(target).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, 0640u);
+        QCOMPARE(QDir(dir.filePath("real")).entryList(QDir::Files), QStringList({"settings.ini"}));
+    }
+
+    // A write that runs out of room (a file-size limit stands in for a full disk) leaves
+    // the old file, no temporary file, and a reason.
+    void fullDiskKeepsTheOldFile() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("q.conf");
+        const QByteArray original = "[Configuration]\nNoBalls=3\n";
+        WriteFile(name, original);
+        QtProfileStore store(name);
+        store.WriteProfileString("Configuration", "Long", std::string(4096, 'x'));
+        rlimit saved{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 1024;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+        bool committed = true;
+        const QByteArray warnings =
+            CaptureStderr(dir.filePath("stderr"), [&] { committed = store.Commit(); });
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!committed);
+        QVERIFY(!store.LastError().empty());
+        QVERIFY(warnings.contains("not saved"));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original);
+        QCOMPARE(QDir(dir.path()).entryList({"q.conf*"}, QDir::Files), QStringList({"q.conf"}));
+        // The values stay pending: a later save with room writes them.
+        QVERIFY(store.Commit());
+        QCOMPARE(QtProfileStore(name).GetProfileString("Configuration", "Long", "").size(), 4096u);
+    }
+
+    // In a folder the user may not write to: a clear failure and the old file intact.
+    // Root may write anywhere, so the save runs in a child that gives up root first.
+    void readOnlyFolderKeepsTheOldFile() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("ro"));
+        const QString name = dir.filePath("ro/q.conf");
+        const QByteArray original = "[Configuration]\nNoBalls=3\n";
+        WriteFile(name, original);
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(name).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(dir.filePath("ro")).constData(), 0555) == 0);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--commit-unprivileged", name});
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitCode(), 3);  // Commit failed, as it must
+        QVERIFY(child.readAllStandardError().contains("not saved"));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original);
+        ::chmod(QFile::encodeName(dir.filePath("ro")).constData(), 0755);
+    }
+
+    // Two processes saving different values at the same time: each save merges into
+    // what the other wrote, so nothing either of them saved goes missing.
+    void concurrentSavesKeepBothWriters() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("q.conf");
+        QProcess first, second;
+        first.start(QCoreApplication::applicationFilePath(), {"--commit-many", name, "A"});
+        second.start(QCoreApplication::applicationFilePath(), {"--commit-many", name, "B"});
+        QVERIFY(first.waitForFinished(60000));
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(second.exitCode(), 0);
+        QtProfileStore store(name);
+        for (int i = 0; i < kManyKeys; ++i) {
+            for (const char* prefix : {"A", "B"}) {
+                const std::string key = prefix + std::to_string(i);
+                QVERIFY2(store.GetProfileInt("Configuration", key, -1) == static_cast<uint32_t>(i),
+                         key.c_str());
+            }
+        }
+    }
+
+    void leftoversOfInterruptedSavesAreRemoved() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("q.conf");
+        WriteFile(dir.filePath("q.conf.a1B2c3"), "half a save");
+        WriteFile(dir.filePath("q.conf.bak"), "the user's own");
+        QtProfileStore store(name);
+        store.WriteProfileInt("Configuration", "NoBalls", 4);
+        QVERIFY(store.Commit());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"q.conf", "q.conf.bak"}));
     }
 
     // A save killed at any moment leaves the old file or the new one, never a mixture.
@@ -193,6 +354,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    if (argc > 3 && std::strcmp(argv[1], "--commit-many") == 0) return CommitMany(argv[2], argv[3]);
+    if (argc > 2 && std::strcmp(argv[1], "--commit-unprivileged") == 0)
+        return CommitUnprivileged(argv[2]);
     if (argc > 2 && std::strcmp(argv[1], "--commit-loop") == 0) {
         QCoreApplication app(argc, argv);
         return CommitLoop(argv[2]);

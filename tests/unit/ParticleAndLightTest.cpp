@@ -126,4 +126,24 @@ TEST_F(ParticleAndLight, LightFollowsItsPathWithATrailBehind) {
     }
 }
 
+// After twelve days a single float clock no longer takes a step of 1/60 s at all; the light must
+// still move smoothly, at the speed of its path.
+TEST_F(ParticleAndLight, LightKeepsMovingSmoothlyAfterDays) {
+    SpinLight light;
+    light.periods = {5.5f, 7.25f, 13.0f};
+    for (int hour = 0; hour < 24 * 12; ++hour) light.Step(3600.0f);
+    const float dt = 1.0f / 60;
+    Vec3 before = light.position;
+    for (int frame = 0; frame < 120; ++frame) {
+        light.Step(dt);
+        const Vec3 moved = light.position - before;
+        before = light.position;
+        // |d/dt of 90 sin(10 t / p)| <= 900 / p; the path never stands still for
+        // more than an instant on all three axes together.
+        ASSERT_LE(std::fabs(moved.x), 900.0f / 5.5f * dt * 1.01f) << "frame " << frame;
+        ASSERT_LE(std::fabs(moved.y), 900.0f / 7.25f * dt * 1.01f) << "frame " << frame;
+        ASSERT_GT(Vec3::Length(moved), 0.0f) << "frame " << frame;
+    }
+}
+
 }  // namespace

@@ -121,12 +121,44 @@ TEST(SettingsTest, StoredValuesAndTheirConversions) {
     const std::vector<Case> cases = {
         {"PhyGForce", "9", [](auto& a, auto&) { EXPECT_EQ(a.gForce, 90); }},
         {"PhyGForce", "0", [](auto& a, auto&) { EXPECT_EQ(a.gForce, 0); }},
-        {"PhyGForce", "-1", [](auto&, auto& d) { EXPECT_FLOAT_EQ(d.gravity, 4294967295.0f); }},
+        // Stored values are clamped to the dialog's ranges, whole numbers taken signed.
+        {"PhyGForce", "-1",
+         [](auto& a, auto& d) {
+             EXPECT_FLOAT_EQ(d.gravity, 0);
+             EXPECT_EQ(a.gForce, 0);
+         }},
+        {"PhyGForce", "4000", [](auto& a, auto&) { EXPECT_EQ(a.gForce, 10000); }},
         {"NoBalls", "-1",
          [](auto& a, auto& d) {
-             EXPECT_EQ(d.balls, 4294967295u);
-             EXPECT_EQ(static_cast<uint32_t>(a.ballCount), 4294967295u);
+             EXPECT_EQ(d.balls, 0u);
+             EXPECT_EQ(a.ballCount, 0);
          }},
+        {"NoBalls", "2147483647",
+         [](auto& a, auto& d) {
+             EXPECT_EQ(d.balls, 1000u);
+             EXPECT_EQ(a.ballCount, 1000);
+         }},
+        {"NoLights", "2147483647", [](auto& a, auto&) { EXPECT_EQ(a.lightCount, 8); }},
+        {"BgNumSta", "2147483647",
+         [](auto& a, auto& d) {
+             EXPECT_EQ(a.stars, 20000);
+             EXPECT_FLOAT_EQ(d.stars, 20000);
+         }},
+        {"BaDetail", "0", [](auto& a, auto&) { EXPECT_EQ(a.ballDetail, 1); }},
+        {"TiShowTi", "100000", [](auto& a, auto&) { EXPECT_EQ(a.titleTime, 3600); }},
+        {"BaExp", "inf",
+         [](auto& a, auto& d) {
+             EXPECT_FLOAT_EQ(a.explosion, 100);
+             EXPECT_FLOAT_EQ(d.explosionSize, 100);
+         }},
+        {"BaExp", "1e9", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.explosion, 100); }},
+        {"BaExp", "nan", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.explosion, 3); }},
+        {"BaRadMin", "-5",
+         [](auto& a, auto& d) {
+             EXPECT_FLOAT_EQ(a.radiusMin, 0);
+             EXPECT_FLOAT_EQ(d.radiusMin, 0);
+         }},
+        {"BaRadMax", "1e30", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.radiusMax, 100); }},
         {"NoBalls", "12abc", [](auto& a, auto&) { EXPECT_EQ(a.ballCount, 8); }},
         {"BgDetail", "1.5", [](auto& a, auto&) { EXPECT_EQ(a.backgroundDetail, 1); }},
         {"BgDetail", "0.9", [](auto& a, auto&) { EXPECT_EQ(a.backgroundDetail, 0); }},
@@ -141,7 +173,7 @@ TEST(SettingsTest, StoredValuesAndTheirConversions) {
              EXPECT_FLOAT_EQ(a.radiusMax, 0);
              EXPECT_FLOAT_EQ(d.radiusMax, 0);
          }},
-        {"BaExp", "-2.5", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.explosion, -2.5f); }},
+        {"BaExp", "-2.5", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.explosion, 0); }},
         {"TexVerb", "0",
          [](auto& a, auto& d) {
              EXPECT_FALSE(a.verbose);
@@ -157,12 +189,13 @@ TEST(SettingsTest, StoredValuesAndTheirConversions) {
              EXPECT_FALSE(a.wood);
              EXPECT_FALSE(d.wood);
          }},
-        {"BgCo2G", "-1", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.colour2.y, 4294967295.0f); }},
+        {"BgCo2G", "-1", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.colour2.y, 0); }},
+        {"BgCo1R", "300", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.colour1.x, 255); }},
         // The bolt subdivision never ends outside 1..10.
         {"LightnDa", "11",
          [](auto& a, auto& d) {
              EXPECT_EQ(a.lightningDetail, 10);
-             EXPECT_EQ(d.lightningDetail, 11u);
+             EXPECT_EQ(d.lightningDetail, 10u);
          }},
         {"LightnDa", "0", [](auto& a, auto&) { EXPECT_EQ(a.lightningDetail, 1); }},
         {"Number", "3", [](auto&, auto& d) { EXPECT_EQ(d.videoModeIndex, 3); }},

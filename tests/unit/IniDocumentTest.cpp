@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/IniDocument.h"
+
+using namespace std::string_literals;
+
+// Whatever a file holds, reading it and writing it back without changes gives the same
+// bytes: a save never rewrites lines it does not own.
+TEST(IniDocument, UnchangedDocumentsRoundTripByteForByte) {
+    const std::string texts[] = {
+        "",
+        "no newline at the end",
+        "[A]\nk=v",
+        "[A]\r\nk=v\r\n\r\n[B]\r\n",
+        "bin\0ary\n\xff\xfe\n"s,
+        "[open\n=novalue\n  ; comment\n# other\nk = \"quoted \\\" value\" \n",
+        "\n\n\n",
+    };
+    for (const std::string& text : texts)
+        EXPECT_EQ(IniDocument::Parse(text).Serialize(), text) << text;
+}
+
+TEST(IniDocument, ReadsEveryReadableValue) {
+    const IniDocument doc = IniDocument::Parse(
+        "top=1\n[A]\nk=first\nbroken line\nk = last \n[B\nk=b\n[C]\ns=\"a\\\\b\\\"c\"\n");
+    EXPECT_EQ(doc.Get(IniDocument::kTopGroup, "top"), "1");
+    EXPECT_EQ(doc.Get("A", "k"), "last");
+    EXPECT_EQ(doc.Get("B", "k"), "b");
+    EXPECT_EQ(doc.Get("C", "s"), "a\\b\"c");
+    EXPECT_EQ(doc.Get("A", "missing"), std::nullopt);
+    EXPECT_EQ(doc.DamagedLines(), 2);
+}
+
+TEST(IniDocument, SetValuesReadBackThroughAParse) {
+    IniDocument doc = IniDocument::Parse("[A]\nk=1\n");
+    const std::string odd[] = {"plain", " padded ", "a;b", "x=y", "q\"uote", "line\nbreak", ""};
+    for (size_t i = 0; i < std::size(odd); ++i) doc.Set("A", "k" + std::to_string(i), odd[i]);
+    doc.Set("New", "k", "v");
+    const IniDocument again = IniDocument::Parse(doc.Serialize());
+    for (size_t i = 0; i < std::size(odd); ++i)
+        EXPECT_EQ(again.Get("A", "k" + std::to_string(i)), odd[i]) << i;
+    EXPECT_EQ(again.Get("A", "k"), "1");
+    EXPECT_EQ(again.Get("New", "k"), "v");
+    EXPECT_EQ(again.DamagedLines(), 0);
+}
