@@ -8,7 +8,9 @@
 // "-" or "/" is skipped; anything starting with c (either case) then matches every key.
 bool MatchSwitch(std::string_view argument, std::string_view key);
 
-enum class RunMode { Configuration, Preview, FullScreen, None };
+// Host: inside a screen-saver host's window (--root, --window-id); chosen by the host
+// conventions, never by the first argument.
+enum class RunMode { Configuration, Preview, FullScreen, Host, None };
 
 // The mode the first argument selects (no argument: configuration).
 RunMode ChooseRunMode(int argc, const char* const* argv);

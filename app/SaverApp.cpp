@@ -6,7 +6,13 @@
 
 #include "app/SaverWnd.h"
 #include "platform/Quit.h"
+#include "platform/x11/HostWatcher.h"
 #include "platform/x11/X11Host.h"
+
+// clang-format off
+// Xlib's macros break Qt headers included after it.
+#include <X11/Xlib.h>
+// clang-format on
 
 SaverApp::SaverApp(platform::ProfileStore& store, platform::DisplayModes* modes)
     : SaverAppCore(store, modes) {}
@@ -45,6 +51,49 @@ bool SaverApp::CreateFullScreenWindow() {
     saverWnd->clientHeight = rect.height();
     saverWnd->modeName = "Saver";
     return saverWnd->Create(rect, nullptr);
+}
+
+bool SaverApp::CreateHostWindow(uint32_t hostWindow) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display) {
+        std::fprintf(stderr, "quorvane: --root needs an X11 display\n");
+        return false;
+    }
+    // Hacks without a window of their own draw on the root window; we draw in a window
+    // of our own over it, left alone by the window manager.
+    const bool root = hostWindow == 0;
+    if (root) hostWindow = static_cast<uint32_t>(DefaultRootWindow(display));
+    const auto size = x11host::WindowSize(hostWindow);
+    guestWatcher_ = std::make_unique<HostWatcher>(
+        hostWindow, HostWatcher::Callbacks{[] { platform::RequestQuit(0); },
+                                           [this](int width, int height) {
+                                               if (saverWnd)
+                                                   saverWnd->setGeometry(0, 0, width, height);
+                                           },
+                                           [this](bool visible) {
+                                               if (saverWnd) saverWnd->SetVisible(visible);
+                                           }});
+    if (!size || !guestWatcher_->Start()) {
+        if (!platform::QuitRequested())
+            std::fprintf(stderr, "quorvane: there is no window 0x%x (%u) to draw in\n", hostWindow,
+                         hostWindow);
+        guestWatcher_.reset();
+        return false;
+    }
+    if (!root && hostGoneFromThread) HostWatcher::WatchFromThread(hostWindow, hostGoneFromThread);
+    saverWnd = new SaverWnd(store_);
+    saverWnd->clientWidth = size->width();
+    saverWnd->clientHeight = size->height();
+    saverWnd->modeName = "Host";
+    if (root)
+        saverWnd->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+                           Qt::WindowDoesNotAcceptFocus);
+    QWindow* parent = root ? nullptr : QWindow::fromWinId(hostWindow);
+    if (!saverWnd->Create(QRect(0, 0, size->width(), size->height()), parent)) return false;
+    guestWatcher_->WatchOwnWindow(static_cast<uint32_t>(saverWnd->winId()));
+    saverWnd->SetVisible(guestWatcher_->Visible());
+    return true;
 }
 
 int SaverApp::ExecEventLoop() { return QGuiApplication::exec(); }

@@ -5,6 +5,7 @@
 #include "app/SaverAppCore.h"
 
 class SaverWnd;
+class HostWatcher;
 namespace x11host {
 class DestroyWatcher;
 }
@@ -17,15 +18,20 @@ public:
     ~SaverApp() override;
 
     SaverWnd* saverWnd = nullptr;
+    // Called from another thread when the host's window is destroyed; must be safe to
+    // run there (the program's signal path).
+    void (*hostGoneFromThread)() = nullptr;
 
 protected:
     // The configuration dialog; saves the settings when the user confirms.
     void RunConfiguration() override;
     bool CreatePreviewWindow(uint32_t hostWindow) override;
     bool CreateFullScreenWindow() override;
+    bool CreateHostWindow(uint32_t hostWindow) override;
     int ExecEventLoop() override;
     void QuitEventLoop(int code) override;
 
 private:
     std::unique_ptr<x11host::DestroyWatcher> hostWatcher_;
+    std::unique_ptr<HostWatcher> guestWatcher_;
 };

@@ -44,7 +44,7 @@ int SaverAppCore::Run(int argc, const char* const* argv) {
 bool SaverAppCore::InitInstance(int argc, const char* const* argv) {
     displayModeChanged = false;
     exitCode = 0;
-    mode = ChooseRunMode(argc, argv);
+    mode = hostRequested_ ? RunMode::Host : ChooseRunMode(argc, argv);
     switch (mode) {
         case RunMode::Configuration:
             RunConfiguration();
@@ -76,6 +76,13 @@ bool SaverAppCore::InitInstance(int argc, const char* const* argv) {
             displayModeChanged = true;
             if (!CreateFullScreenWindow()) {
                 platform::GetAlerts().Show("Can't initalise Window ..", "Error", AlertIcon::Error);
+                return false;
+            }
+            return true;
+        case RunMode::Host:
+            if (!CreateHostWindow(hostWindow_)) {
+                // A host that ends us while we start has nothing to hear about.
+                exitCode = platform::QuitRequested() ? 0 : kHostFailedExit;
                 return false;
             }
             return true;

@@ -12,6 +12,7 @@
 class SaverAppCore {
 public:
     static constexpr int kPreviewFailedExit = 2;
+    static constexpr int kHostFailedExit = 1;
 
     SaverAppCore(platform::ProfileStore& store, platform::DisplayModes* modes);
     virtual ~SaverAppCore();
@@ -30,6 +31,13 @@ public:
     // message was shown (the caller then ends with exit code 0).
     bool SetFullScreenMode();
 
+    // Runs inside a host's window (0: the root window) instead of what the first argument
+    // selects.
+    void RequestHostMode(uint32_t window) {
+        hostRequested_ = true;
+        hostWindow_ = window;
+    }
+
     RunMode mode = RunMode::None;
     bool displayModeChanged = false;
     int exitCode = 0;
@@ -42,6 +50,10 @@ protected:
     // Reads the screen size (after the switch), hides the cursor and creates the
     // top-most window. False when it could not be created (its own message shown).
     virtual bool CreateFullScreenWindow() = 0;
+    // Creates our own window inside the host's (0: the root window), following its size.
+    // False when the host window does not exist or ours could not be made; the reason
+    // went to stderr, never to a message box.
+    virtual bool CreateHostWindow(uint32_t hostWindow) = 0;
     // Runs the event loop until QuitEventLoop; returns its exit code.
     virtual int ExecEventLoop() = 0;
     virtual void QuitEventLoop(int code) = 0;
@@ -50,6 +62,8 @@ protected:
     platform::DisplayModes* modes_;
 
 private:
+    bool hostRequested_ = false;
+    uint32_t hostWindow_ = 0;
     bool quitBeforeLoop_ = false;
     bool inLoop_ = false;
     int quitCode_ = 0;

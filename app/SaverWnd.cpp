@@ -108,6 +108,15 @@ void SaverWnd::ScheduleFrame() {
     QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
+void SaverWnd::SetVisible(bool visible) {
+    if (hidden_ == !visible) return;
+    hidden_ = !visible;
+    if (visible) {
+        if (scene_) scene_->lastFrameTime = TimeGetTime();
+        ScheduleFrame();
+    }
+}
+
 void SaverWnd::OnPaint() {
     if (scene_ && running && !platform::QuitRequested()) scene_->Render();
 }
@@ -116,6 +125,8 @@ bool SaverWnd::event(QEvent* e) {
     switch (e->type()) {
         case QEvent::UpdateRequest:
             framePending_ = false;
+            // No frames, and so no CPU, until SetVisible or an expose brings it back.
+            if (hidden_ || !isExposed()) return true;
             OnPaint();
             ScheduleFrame();
             return true;
@@ -132,7 +143,16 @@ bool SaverWnd::event(QEvent* e) {
     }
 }
 
-void SaverWnd::exposeEvent(QExposeEvent*) { ScheduleFrame(); }
+void SaverWnd::exposeEvent(QExposeEvent*) {
+    if (!isExposed()) {
+        wasUnexposed_ = true;
+        return;
+    }
+    // Back from being unmapped: the time away is not animation time.
+    if (wasUnexposed_ && scene_) scene_->lastFrameTime = TimeGetTime();
+    wasUnexposed_ = false;
+    ScheduleFrame();
+}
 
 void SaverWnd::resizeEvent(QResizeEvent*) {
     if (!scene_) return;

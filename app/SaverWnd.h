@@ -26,6 +26,9 @@ public:
     void DestroyWindow();
 
     bool FullScreen() const { return modeName == "Saver"; }
+    // While nothing of the window can be seen no frame is drawn; the first frame after
+    // it shows again gets a normal frame time.
+    void SetVisible(bool visible);
     Scene* GetScene() const { return scene_.get(); }
 
     int clientWidth = 0;
@@ -52,5 +55,7 @@ private:
     std::unique_ptr<QtWindowSurface> surface_;
     std::unique_ptr<Scene> scene_;
     bool framePending_ = false;
+    bool hidden_ = false;
+    bool wasUnexposed_ = false;
     bool destroyed_ = false;
 };

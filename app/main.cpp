@@ -1,34 +1,96 @@
 #include <fcntl.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/HeadlessRenderer.h"
+#include "app/HostCommandLine.h"
+#include "app/RunMode.h"
 #include "app/SaverApp.h"
+#include "app/XScreenSaverList.h"
 #include "platform/Alerts.h"
 #include "platform/Quit.h"
 #include "platform/qt/LaunchTrace.h"
 #include "platform/qt/QtAlerts.h"
 #include "platform/qt/QtProfileStore.h"
+#include "platform/x11/DisplayCheck.h"
 #include "platform/x11/ModeWatchdog.h"
 #include "platform/x11/RandrDisplayModes.h"
+#include "settings/OverrideProfileStore.h"
 #include "settings/Settings.h"
 
 namespace {
 
 int signalPipe[2] = {-1, -1};
+sem_t* hostDeadline = nullptr;
 
 void OnSignal(int number) {
     const unsigned char byte = static_cast<unsigned char>(number);
     const int saved = errno;
     [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
+    if (hostDeadline) sem_post(hostDeadline);
     errno = saved;
+}
+
+// A host waits for its saver after SIGTERM (mate-screensaver hangs meanwhile), and a
+// frame or the scene's start-up can hold the event loop for longer than that is fair.
+// In host mode there is nothing to restore, so past the deadline the process just ends.
+void StartHostDeadline() {
+    static sem_t semaphore;
+    if (sem_init(&semaphore, 0, 0) != 0) return;
+    hostDeadline = &semaphore;
+    std::thread([] {
+        while (sem_wait(&semaphore) != 0) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::_Exit(0);
+    }).detach();
+}
+
+// The host window's end is the host's way of saying stop, heard on another thread.
+void OnHostGone() { OnSignal(SIGTERM); }
+
+// The host's window is measured in device pixels and lives on an X server, whatever the
+// session says: Qt's scaling would make our window a different size from the host's.
+void PrepareHostEnvironment(const std::string& display) {
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_DEVICE_PIXEL_RATIO"})
+        unsetenv(name);
+    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+}
+
+// Hosts copy our stderr into their logs; Qt's notes about the session (no runtime
+// directory, X errors about a window the host just destroyed) are not news there.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(message));
+}
+
+// Qt aborts without a display; say why in one line instead. Other Qt platforms (the
+// tests' offscreen one) are left to Qt.
+bool DisplayAvailable() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0) return true;
+    std::string name;
+    if (X11DisplayReachable(name)) return true;
+    std::fprintf(stderr,
+                 "quorvane: cannot open the X display \"%s\"; the saver, the preview and the "
+                 "configuration need a running X server\n",
+                 name.c_str());
+    return false;
 }
 
 // SIGTERM (how a screen-saver host ends its saver), SIGINT and SIGHUP end the program
@@ -57,6 +119,28 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], ModeWatchdog::kSwitch) == 0)
         return ModeWatchdog::Run(argc, argv);
 
+    // Everything that needs no window is decided before Qt is asked for one.
+    const HostCommandLine host =
+        HostCommandLine::Parse(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
+    if (host.help) {
+        std::fputs(HostCommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (!host.error.empty()) {
+        std::fprintf(stderr, "quorvane: %s\n", host.error.c_str());
+        return HostCommandLine::kUsageExit;
+    }
+    if (!host.hostMode && argc > 1 &&
+        (std::strcmp(argv[1], "--register") == 0 || std::strcmp(argv[1], "--unregister") == 0))
+        return RegisterWithXScreenSaver(std::strcmp(argv[1], "--register") == 0);
+    for (const std::string& warning : host.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+    if (!host.hostMode && ChooseRunMode(argc, argv) == RunMode::None) return 0;
+    if (host.hostMode) {
+        PrepareHostEnvironment(host.display);
+        qInstallMessageHandler(KeepQtQuiet);
+    }
+    if (!DisplayAvailable()) return 1;
+
     // Qt takes some arguments for itself; the run mode is chosen from the untouched list.
     std::vector<std::string> arguments(argv, argv + argc);
     std::vector<const char*> original;
@@ -67,15 +151,24 @@ int main(int argc, char** argv) {
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     platform::SetApplicationName(name.toStdString());
 
+    // A box on a blanked, perhaps locked screen would shut the user out: in a host every
+    // message goes to stderr.
     QtAlerts alerts;
-    platform::SetAlerts(&alerts);
+    if (!host.hostMode) platform::SetAlerts(&alerts);
     RandrDisplayModes modes;
     modes.SetWatchdogProgram("/proc/self/exe");
     platform::SetDisplayModes(&modes);
-    QtProfileStore store(QString::fromLatin1(Settings::kCompanyKey), name);
+    QtProfileStore userStore(QString::fromLatin1(Settings::kCompanyKey), name);
+    OverrideProfileStore store(userStore);
+    for (const SettingOverride& o : host.overrides) store.Override(*o.option, o.value);
+    if (host.hostMode) StartHostDeadline();
     CatchTerminationSignals();
 
-    SaverApp saver(store, &modes);
+    SaverApp saver(store, host.hostMode ? nullptr : &modes);
+    if (host.hostMode) {
+        saver.RequestHostMode(host.window);
+        saver.hostGoneFromThread = OnHostGone;
+    }
     const int code = saver.Run(static_cast<int>(original.size()), original.data());
     platform::SetAlerts(nullptr);
     platform::SetDisplayModes(nullptr);

@@ -10,7 +10,8 @@ PACKAGES=(
   libx11-dev libxrandr-dev libxext-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick desktop-file-utils man-db
+  xscreensaver xscreensaver-gl
 )
 
 missing=()

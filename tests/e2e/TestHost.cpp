@@ -2,7 +2,9 @@
 // and prints its id. SIGUSR1 destroys the window while the host stays connected; killing
 // the host takes its window along with its connection.
 // `--delete-window ID` instead sends the window manager's close request to window ID.
+// A third argument `--argb` makes the window 32-bit ARGB, as some hosts' windows are.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -43,9 +45,26 @@ int main(int argc, char** argv) {
     }
     signal(SIGUSR1, OnUsr1);
     const int screen = DefaultScreen(display);
-    const Window window =
-        XCreateSimpleWindow(display, RootWindow(display, screen), 10, 10, width, height, 0,
-                            BlackPixel(display, screen), WhitePixel(display, screen));
+    const bool argb = argc > 3 && std::string(argv[3]) == "--argb";
+    Window window = 0;
+    XVisualInfo info{};
+    if (argb) {
+        if (!XMatchVisualInfo(display, screen, 32, TrueColor, &info)) {
+            std::fprintf(stderr, "test host: no 32-bit visual\n");
+            return 1;
+        }
+        XSetWindowAttributes attributes{};
+        attributes.colormap =
+            XCreateColormap(display, RootWindow(display, screen), info.visual, AllocNone);
+        attributes.background_pixel = 0xFFFFFFFF;
+        attributes.border_pixel = 0;
+        window = XCreateWindow(display, RootWindow(display, screen), 10, 10, width, height, 0, 32,
+                               InputOutput, info.visual, CWColormap | CWBackPixel | CWBorderPixel,
+                               &attributes);
+    } else {
+        window = XCreateSimpleWindow(display, RootWindow(display, screen), 10, 10, width, height, 0,
+                                     BlackPixel(display, screen), WhitePixel(display, screen));
+    }
     XStoreName(display, window, "quorvane test host");
     XMapWindow(display, window);
     XSync(display, False);

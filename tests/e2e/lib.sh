@@ -22,11 +22,13 @@ fail() {
     exit 1
 }
 
-# Starts Xvfb on a free display number (it picks one itself) with the given screen.
+# Starts Xvfb on a free display number (it picks one itself) with the given screen and
+# any further Xvfb arguments.
 start_xvfb() {
     local screen=${1:-1024x768x24}
+    shift || true
     exec 3> "$WORK/displayfd"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     exec 3>&-
     for _ in $(seq 100); do

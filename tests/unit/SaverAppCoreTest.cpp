@@ -41,6 +41,12 @@ protected:
         if (duringCreation) duringCreation();
         return windowCreated;
     }
+    bool CreateHostWindow(uint32_t hostWindow) override {
+        calls.push_back("host");
+        host = hostWindow;
+        if (duringCreation) duringCreation();
+        return hostExists;
+    }
     int ExecEventLoop() override {
         calls.push_back("loop");
         return loop();
@@ -110,6 +116,30 @@ TEST(SaverAppCoreTest, PreviewHandleIsPassedOn) {
     g.app.hostExists = false;
     EXPECT_EQ(g.Run({"/p", "77"}), SaverAppCore::kPreviewFailedExit);
     EXPECT_EQ(Joined(g.app.calls), "preview");
+}
+
+TEST(SaverAppCoreTest, HostModeWinsOverTheFirstArgumentAndTouchesNoMode) {
+    Fixture f;
+    f.app.RequestHostMode(0x60000e);
+    EXPECT_EQ(f.Run({"/s", "--root"}), 0);
+    EXPECT_EQ(Joined(f.app.calls), "host, loop");
+    EXPECT_EQ(f.app.host, 0x60000eu);
+    EXPECT_TRUE(f.modes.requests.empty());
+    EXPECT_EQ(f.modes.restores, 0);
+
+    // A missing host window is an error for stderr and the exit code, never a box...
+    Fixture g;
+    g.app.RequestHostMode(77);
+    g.app.hostExists = false;
+    EXPECT_EQ(g.Run({"--root"}), SaverAppCore::kHostFailedExit);
+    EXPECT_TRUE(g.alerts.alerts.empty());
+
+    // ...unless the host has already told us to end.
+    Fixture h;
+    h.app.RequestHostMode(77);
+    h.app.hostExists = false;
+    h.app.duringCreation = [] { platform::RequestQuit(0); };
+    EXPECT_EQ(h.Run({"--root"}), 0);
 }
 
 TEST(SaverAppCoreTest, FullScreenAsksForTheStoredModeOrTheDefault) {

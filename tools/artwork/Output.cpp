@@ -224,6 +224,12 @@ bool ResourceSink::Write(const std::string& dir) const {
     return b.good() && i.good();
 }
 
+bool ResourceSink::WriteIconPng(const std::string& path) const {
+    for (const Entry& e : entries_)
+        if (e.kind == Kind::Icon) return WritePng(path, e.picture, &e.alpha);
+    return false;
+}
+
 bool ResourceSink::WritePngs(const std::string& dir) const {
     bool ok = true;
     for (const Entry& e : entries_) {

@@ -32,6 +32,8 @@ public:
     bool Write(const std::string& dir) const;
     // Also writes every picture as PNG into dir for review.
     bool WritePngs(const std::string& dir) const;
+    // The first icon as one PNG file.
+    bool WriteIconPng(const std::string& path) const;
 
 private:
     struct Entry {

@@ -1,5 +1,6 @@
 // Generates every picture and the dialog outline into one resource blob and its index.
 //   quorvane_artwork OUTDIR [--source DIR] [--png DIR]
+//   quorvane_artwork --icon FILE.png     (the window icon alone, for menus)
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,6 +11,11 @@
 #include "tools/artwork/Pictures.h"
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icon") {
+        art::ResourceSink sink;
+        art::MakeIcons(sink);
+        return sink.WriteIconPng(argv[2]) ? 0 : 1;
+    }
     std::string out, source, png;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

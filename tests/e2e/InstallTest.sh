@@ -1,0 +1,62 @@
+# `cmake --install` into a scratch prefix gives every file the hosts and desktops look
+# for, the installed hack runs, the manual names every option, and cpack makes a .deb of
+# the same files with its library dependencies.
+source "$(dirname "$0")/lib.sh"
+BUILD=${QUORVANE_BUILD_DIR:?QUORVANE_BUILD_DIR names the build directory}
+PREFIX=$WORK/prefix
+
+cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 ||
+    fail "cmake --install failed: $(tail -5 "$WORK/install.log")"
+for f in bin/quorvane libexec/xscreensaver/quorvane share/xscreensaver/config/quorvane.xml \
+    share/applications/screensavers/quorvane.desktop share/applications/quorvane.desktop \
+    share/man/man6/quorvane.6.gz share/icons/hicolor/32x32/apps/quorvane.png; do
+    [ -s "$PREFIX/$f" ] || fail "$f was not installed"
+done
+[ -x "$PREFIX/bin/quorvane" ] || fail "bin/quorvane is not executable"
+[ "$(readlink -f "$PREFIX/libexec/xscreensaver/quorvane")" = "$(readlink -f "$PREFIX/bin/quorvane")" ] ||
+    fail "the hack is not the installed program"
+
+# The hack runs from where hosts start it.
+"$PREFIX/libexec/xscreensaver/quorvane" --help >"$WORK/help" || fail "the installed hack's --help failed"
+
+python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
+    "$PREFIX/share/xscreensaver/config/quorvane.xml" || fail "quorvane.xml is not well-formed"
+grep -q '^Categories=Screensaver;$' "$PREFIX/share/applications/screensavers/quorvane.desktop" ||
+    fail "the MATE entry is not in the Screensaver category"
+grep -q '^Exec=.*/libexec/xscreensaver/quorvane --root$' "$PREFIX/share/applications/screensavers/quorvane.desktop" ||
+    fail "the MATE entry does not run the hack with --root"
+if command -v desktop-file-validate >/dev/null; then
+    for f in "$PREFIX"/share/applications/quorvane.desktop "$PREFIX"/share/applications/screensavers/quorvane.desktop; do
+        desktop-file-validate "$f" || fail "$f is not a valid desktop entry"
+    done
+fi
+
+# Every option --help lists is in the manual, which man can lay out without a warning.
+zcat "$PREFIX/share/man/man6/quorvane.6.gz" >"$WORK/quorvane.6"
+options=$(grep -o -- '--[a-z0-9-]*' "$WORK/help" | sort -u)
+[ "$(echo "$options" | wc -l)" -gt 30 ] || fail "--help lists too few options: $options"
+for o in $options; do
+    grep -q -- "$(echo "$o" | sed 's/-/\\\\-/g')" "$WORK/quorvane.6" || fail "the manual lacks $o"
+done
+if command -v man >/dev/null; then
+    MANWIDTH=80 man --warnings -l "$WORK/quorvane.6" >"$WORK/man.txt" 2>"$WORK/man.err" ||
+        fail "man cannot format the page"
+    [ ! -s "$WORK/man.err" ] || fail "man warns: $(cat "$WORK/man.err")"
+fi
+
+# The Debian package carries the same files and names its libraries.
+if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
+    (cd "$BUILD" && cpack -G DEB -B "$WORK/deb" >"$WORK/cpack.log" 2>&1) ||
+        fail "cpack failed: $(tail -5 "$WORK/cpack.log")"
+    deb=$(ls "$WORK"/deb/quorvane_*.deb)
+    dpkg-deb -c "$deb" >"$WORK/contents"
+    for f in bin/quorvane libexec/xscreensaver/quorvane share/xscreensaver/config/quorvane.xml \
+        share/applications/screensavers/quorvane.desktop share/man/man6/quorvane.6.gz; do
+        grep -q "$f" "$WORK/contents" || fail "the .deb lacks $f"
+    done
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for lib in libqt6gui6 libglu1-mesa libc6 qt6-qpa-plugins; do
+        echo "$depends" | grep -q "$lib" || fail "the .deb does not depend on $lib: $depends"
+    done
+fi
+echo "PASS"

@@ -1,0 +1,131 @@
+# The real XScreenSaver daemon runs `quorvane --root`: one launch per activation, an
+# animated picture, a shrink and a grow of the screen followed, two monitors drawn by two
+# processes, and deactivation ends the saver within a second with nothing in the log.
+source "$(dirname "$0")/lib.sh"
+command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (scripts/install-deps.sh)"
+# The daemon will not run hacks as root; it runs as nobody, who needs a home and a copy of
+# the program it can read.
+start_xvfb 1280x720x24 -noreset
+# A smaller mode to change to, as a monitor's resolution change does.
+xrandr --newmode 1024x600 0 1024 0 0 0 600 0 0 0
+xrandr --addmode screen 1024x600
+SAVER_HOME=$(mktemp -d /tmp/quorvane-xss.XXXXXX)
+cleanup_home() { rm -rf "$SAVER_HOME"; }
+trap 'cleanup; cleanup_home' EXIT
+mkdir -p "$SAVER_HOME/bin"
+cp "$QUORVANE" "$SAVER_HOME/bin/quorvane"
+# Hacks run at nice 10 by default; on a busy test machine that starves the start-up.
+cat >"$SAVER_HOME/.xscreensaver" <<'PREFS'
+timeout:	1:00:00
+lock:		False
+fade:		False
+unfade:		False
+splash:		False
+dpmsEnabled:	False
+grabDesktopImages: False
+grabVideoFrames: False
+nice:		0
+mode:		one
+selected:	0
+programs:						\
+  GL:		quorvane --root --lights 4		    \n
+PREFS
+chmod -R a+rX "$SAVER_HOME"
+chown -R nobody:nogroup "$SAVER_HOME"
+LOG=$SAVER_HOME/log
+
+as_nobody() {
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env -i HOME="$SAVER_HOME" DISPLAY="$DISPLAY" PATH="$SAVER_HOME/bin:/usr/bin:/bin" \
+        QUORVANE_TRACE_FIRST_FRAME=1 "$@"
+}
+as_nobody xscreensaver --no-splash --log "$LOG" &
+DAEMON=$!
+PIDS+=("$DAEMON")
+for _ in $(seq 100); do xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
+xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon does not answer: $(tail -5 "$LOG")"
+
+# Pids of running quorvane processes.
+savers() { pgrep -x -u nobody quorvane | sort || true; }
+launches() { grep -c 'forked "quorvane --root' "$LOG" || true; }
+# The saver's first frame is in the log; start-up is slow on a loaded machine.
+wait_first_frames() {
+    for _ in $(seq 600); do
+        [ "$(grep -c "first frame presented" "$LOG")" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+wait_savers() {
+    for _ in $(seq 100); do [ "$(savers | wc -l)" = "$1" ] && return 0; sleep 0.1; done
+    return 1
+}
+# Size of the window the saver draws in (ours, inside the host's window).
+saver_window_size() {
+    xwininfo -root -tree | awk '/"Quorvane 2.0"/ {print $(NF-1); exit}' | cut -d+ -f1
+}
+# The rows of the screen from $1 to $2 hold something other than black.
+rows_drawn() {
+    import -window root -crop "1280x$(($2 - $1))+0+$1" -depth 8 "gray:$WORK/rows.gray" 2>/dev/null
+    python3 - "$WORK/rows.gray" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+sys.exit(0 if sum(1 for b in data if b > 16) > len(data) // 20 else 1)
+PY
+}
+
+xscreensaver-command -select 1 >/dev/null
+wait_savers 1 || fail "activation started $(savers | wc -l) savers: $(tail -5 "$LOG")"
+wait_first_frames 1 || fail "no frame from the saver: $(tail -5 "$LOG")"
+sleep 1
+[ "$(launches)" = 1 ] || fail "$(launches) launches for one activation: $(grep forked "$LOG")"
+PID=$(savers)
+moving() {
+    for _ in $(seq 60); do
+        import -window root -depth 8 "rgb:$WORK/a.rgb" 2>/dev/null
+        sleep 0.5
+        import -window root -depth 8 "rgb:$WORK/b.rgb" 2>/dev/null
+        cmp -s "$WORK/a.rgb" "$WORK/b.rgb" || return 0
+    done
+    return 1
+}
+moving || fail "the picture does not move"
+[ "$(saver_window_size)" = "1280x720" ] || fail "saver window is $(saver_window_size) on a 1280x720 screen"
+
+# The screen shrinks and grows while the saver runs: it follows, without a black band.
+for size in 1024x600 1280x720; do
+    xrandr --output screen --mode "$size" --fb "$size" >"$WORK/xrandr.out" 2>&1 ||
+        fail "xrandr to $size failed: $(cat "$WORK/xrandr.out")"
+    for _ in $(seq 50); do [ "$(saver_window_size)" = "$size" ] && break; sleep 0.1; done
+    [ "$(saver_window_size)" = "$size" ] || fail "saver window is $(saver_window_size) after xrandr --fb $size"
+    sleep 0.5
+    height=${size#*x}
+    rows_drawn $((height - 20)) "$height" || fail "the bottom of the $size screen stays black"
+done
+[ "$(savers)" = "$PID" ] || fail "the saver was restarted by the size changes"
+
+# Deactivation: SIGTERM, gone within a second, nothing said about it.
+lines=$(wc -l <"$LOG")
+xdotool key shift
+for _ in $(seq 10); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$PID" 2>/dev/null && fail "the saver outlived deactivation by a second"
+sleep 0.5
+tail -n +"$((lines + 1))" "$LOG" >"$WORK/after"
+# The daemon says it kills the saver; anything more (an exit status, a crash, our own
+# stderr) is news about it.
+said=$(grep -E "quorvane|pid $PID" "$WORK/after" | grep -v "killing pid $PID (quorvane)" || true)
+[ -z "$said" ] || fail "the log speaks of the saver's end: $said"
+
+# Two monitors: one process each.
+xrandr --setmonitor left 640/170x720/190+0+0 screen >/dev/null
+xrandr --setmonitor right 640/170x720/190+640+0 none >/dev/null
+sleep 1
+xscreensaver-command -select 1 >/dev/null
+wait_savers 2 || fail "two monitors ran $(savers | wc -l) savers: $(tail -5 "$LOG")"
+wait_first_frames 3 || fail "no frames from the two savers: $(tail -5 "$LOG")"
+sleep 1
+rows_drawn 600 720 || fail "the bottom of the two monitors stays black"
+xdotool key shift
+for _ in $(seq 10); do [ -z "$(savers)" ] && break; sleep 0.1; done
+[ -z "$(savers)" ] || fail "savers outlived deactivation by a second"
+echo "PASS"
