@@ -45,8 +45,13 @@ PIDS+=("$DAEMON")
 for _ in $(seq 100); do xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
 xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon does not answer: $(tail -5 "$LOG")"
 
+# A process that has ended may wait a while as a zombie for this machine's init to reap it.
+alive() { [ -e "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
 # Pids of running quorvane processes.
-savers() { pgrep -x -u nobody quorvane | sort || true; }
+savers() {
+    for pid in $(pgrep -x -u nobody quorvane | sort); do alive "$pid" && echo "$pid"; done
+    true
+}
 launches() { grep -c 'forked "quorvane --root' "$LOG" || true; }
 # The saver's first frame is in the log; start-up is slow on a loaded machine.
 wait_first_frames() {
@@ -64,14 +69,19 @@ wait_savers() {
 saver_window_size() {
     xwininfo -root -tree | awk '/"Quorvane 2.0"/ {print $(NF-1); exit}' | cut -d+ -f1
 }
-# The rows of the screen from $1 to $2 hold something other than black.
+# The rows of the screen from $2 to $3 (of width $1) come to hold something other than
+# black within 20 s.
 rows_drawn() {
-    import -window root -crop "1280x$(($2 - $1))+0+$1" -depth 8 "gray:$WORK/rows.gray" 2>/dev/null
-    python3 - "$WORK/rows.gray" <<'PY'
+    for _ in $(seq 40); do
+        import -window root -crop "$1x$(($3 - $2))+0+$2" -depth 8 "gray:$WORK/rows.gray" 2>/dev/null
+        python3 - "$WORK/rows.gray" <<'PY' && return 0
 import sys
 data = open(sys.argv[1], "rb").read()
-sys.exit(0 if sum(1 for b in data if b > 16) > len(data) // 20 else 1)
+sys.exit(0 if data and sum(1 for b in data if b > 16) > len(data) // 20 else 1)
 PY
+        sleep 0.5
+    done
+    return 1
 }
 
 xscreensaver-command -select 1 >/dev/null
@@ -98,17 +108,16 @@ for size in 1024x600 1280x720; do
         fail "xrandr to $size failed: $(cat "$WORK/xrandr.out")"
     for _ in $(seq 50); do [ "$(saver_window_size)" = "$size" ] && break; sleep 0.1; done
     [ "$(saver_window_size)" = "$size" ] || fail "saver window is $(saver_window_size) after xrandr --fb $size"
-    sleep 0.5
     height=${size#*x}
-    rows_drawn $((height - 20)) "$height" || fail "the bottom of the $size screen stays black"
+    rows_drawn "${size%x*}" $((height - 20)) "$height" || fail "the bottom of the $size screen stays black"
 done
 [ "$(savers)" = "$PID" ] || fail "the saver was restarted by the size changes"
 
 # Deactivation: SIGTERM, gone within a second, nothing said about it.
 lines=$(wc -l <"$LOG")
 xdotool key shift
-for _ in $(seq 10); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$PID" 2>/dev/null && fail "the saver outlived deactivation by a second"
+for _ in $(seq 10); do alive "$PID" || break; sleep 0.1; done
+alive "$PID" && fail "the saver outlived deactivation by a second"
 sleep 0.5
 tail -n +"$((lines + 1))" "$LOG" >"$WORK/after"
 # The daemon says it kills the saver; anything more (an exit status, a crash, our own
@@ -124,7 +133,7 @@ xscreensaver-command -select 1 >/dev/null
 wait_savers 2 || fail "two monitors ran $(savers | wc -l) savers: $(tail -5 "$LOG")"
 wait_first_frames 3 || fail "no frames from the two savers: $(tail -5 "$LOG")"
 sleep 1
-rows_drawn 600 720 || fail "the bottom of the two monitors stays black"
+rows_drawn 1280 600 720 || fail "the bottom of the two monitors stays black"
 xdotool key shift
 for _ in $(seq 10); do [ -z "$(savers)" ] && break; sleep 0.1; done
 [ -z "$(savers)" ] || fail "savers outlived deactivation by a second"

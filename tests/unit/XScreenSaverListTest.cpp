@@ -36,7 +36,7 @@ TEST(XScreenSaverListTest, AddAppendsOneGlEntryAndKeepsEveryOtherByte) {
 
 TEST(XScreenSaverListTest, ListsWithoutEntriesOrWithoutAList) {
     // An empty list, a list at the very end without a final newline, no list at all.
-    for (const std::string file :
+    for (const std::string& file :
          {kHead + "programs:\n" + kTail, kHead + "programs:\t\\\n  maze --root \\n", kHead}) {
         SCOPED_TRACE(file);
         const auto added = XScreenSaverList::Add(file);
