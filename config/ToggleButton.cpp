@@ -80,14 +80,26 @@ void ToggleButton::mousePressEvent(QMouseEvent* event) {
 }
 
 void ToggleButton::mouseReleaseEvent(QMouseEvent* event) {
+    const bool left = event->button() == Qt::LeftButton;
+    // A click may open a pop-up (a message, the colour chooser, the about box); while we
+    // hold the pointer it would never see the mouse.
+    if (left) {
+        hovering_ = 0;
+        releaseMouse();
+    }
     // The click reaches the dialog first; its handler may load new faces, and the
     // normal face shown below is then already the new one.
     QAbstractButton::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton) return;
+    if (!left) return;
     SetVisualState(kNormal);
-    hovering_ = 0;
     repaint();
-    releaseMouse();
+}
+
+bool ToggleButton::event(QEvent* event) {
+    // A modal window opened some other way (Enter on OK, a validation message) while the
+    // pointer hovers here: give the pointer up so the new window gets it.
+    if (event->type() == QEvent::WindowBlocked && hovering_) EndHover();
+    return QAbstractButton::event(event);
 }
 
 const ToggleButton::Face& ToggleButton::FaceFor(int state) const {

@@ -3,6 +3,7 @@
 // the host takes its window along with its connection.
 // `--delete-window ID` instead sends the window manager's close request to window ID.
 // A third argument `--argb` makes the window 32-bit ARGB, as some hosts' windows are.
+// `--try-grab` prints whether another client holds the pointer grabbed.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -31,10 +32,24 @@ int SendDeleteWindow(Display* display, Window window) {
     return 0;
 }
 
+// Whether some client holds the pointer: prints "free" or "grabbed".
+int TryGrab(Display* display) {
+    const int result = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask,
+                                    GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    std::printf("%s\n", result == GrabSuccess ? "free" : "grabbed");
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--delete-window") {
         Display* display = XOpenDisplay(nullptr);
         return display ? SendDeleteWindow(display, std::strtoul(argv[2], nullptr, 0)) : 1;
+    }
+    if (argc > 1 && std::string(argv[1]) == "--try-grab") {
+        Display* display = XOpenDisplay(nullptr);
+        return display ? TryGrab(display) : 1;
     }
     const int width = argc > 1 ? std::atoi(argv[1]) : 320;
     const int height = argc > 2 ? std::atoi(argv[2]) : 240;

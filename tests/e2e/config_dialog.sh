@@ -129,16 +129,43 @@ DX=$X
 DY=$Y
 [ -e "$SETTINGS" ] && fail "settings written before OK"
 
-# The about box over the dialog; Escape closes it.
+HOST_BIN=${QUORVANE_TEST_HOST:?QUORVANE_TEST_HOST names the test host program}
+# A pop-up opened by a click on a bitmap button must find the pointer free: a grab left
+# behind by the button's hover would keep every click away from it.
+pointer_free() {
+    [ "$("$HOST_BIN" --try-grab)" = free ]
+}
+
+# The about box over the dialog; clicks on its picture leave it open; Escape closes it.
 xdotool mousemove $((DX + 533)) $((DY + 82)) click 1
 ABOUT=$(wait_window "^About \.\. \.$") || fail "the about box did not open"
 sleep 0.7
+pointer_free || fail "the pointer is still grabbed while the about box is open"
 import -window root "$WORK/about.png" && cp "$WORK/about.png" "$SHOTS/about_box.png"
+eval "$(xdotool getwindowgeometry --shell "$ABOUT")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+sleep 0.3
+[ -n "$(window_of '^About \.\. \.$')" ] || fail "a click on the picture closed the about box"
 # The box closes on key down; the key-up then finds no window, which is fine.
 xdotool key --window "$ABOUT" Escape 2>/dev/null
 for _ in $(seq 50); do [ -z "$(window_of '^About \.\. \.$')" ] && break; sleep 0.1; done
 [ -z "$(window_of '^About \.\. \.$')" ] || fail "Escape did not close the about box"
+# Its key-up went nowhere: release the key, or it repeats into the next window.
+xdotool keyup Escape 2>/dev/null
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended with the about box"
+
+# The first colour button opens the chooser, which takes mouse clicks: the white
+# swatch (last of the basic colours), then its OK.
+xdotool mousemove $((DX + 295)) $((DY + 336)) click 1
+CHOOSER=$(wait_window "^Select Color$") || fail "the colour chooser did not open"
+sleep 0.7
+pointer_free || fail "the pointer is still grabbed while the colour chooser is open"
+eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
+xdotool mousemove $((X + 218)) $((Y + 162)) click 1
+sleep 0.3
+xdotool mousemove $((X + 392)) $((Y + 381)) click 1
+for _ in $(seq 50); do [ -z "$(window_of '^Select Color$')" ] && break; sleep 0.1; done
+[ -z "$(window_of '^Select Color$')" ] || fail "a click on OK did not close the colour chooser"
 
 # OK (the big round button at the right) saves and ends the program.
 xdotool mousemove $((DX + 599)) $((DY + 134)) click 1
@@ -163,4 +190,8 @@ expect 'TexFps=0'
 expect 'Number=-1'
 expect 'PelsWidth=1024'
 expect 'PelsHeight=768'
+# The colour picked with the mouse in the chooser.
+expect 'BgCo1R=255'
+expect 'BgCo1G=255'
+expect 'BgCo1B=255'
 echo "PASS (screenshots: $SHOTS)"

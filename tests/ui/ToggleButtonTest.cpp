@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -154,9 +155,11 @@ private slots:
 
     void releaseInsideDeliversClickBeforeNormalFace() {
         int stateDuringClick = -1;
+        QWidget* grabberDuringClick = button;
         // The handler flips the faces, as a switch does.
         connect(button, &QAbstractButton::clicked, this, [&] {
             stateDuringClick = button->VisualStateValue();
+            grabberDuringClick = QWidget::mouseGrabber();
             button->LoadFaces(205, 206, 207, 208);
         });
         QSignalSpy clicks(button, &QAbstractButton::clicked);
@@ -169,6 +172,8 @@ private slots:
         QTest::mouseRelease(Window(), Qt::LeftButton, {}, Inside() + QPoint(3, 3));
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(stateDuringClick, int(ToggleButton::kPressed));
+        // A pop-up opened by the click must be free to take the mouse.
+        QCOMPARE(grabberDuringClick, nullptr);
         QCOMPARE(button->VisualStateValue(), int(ToggleButton::kNormal));
         QVERIFY(!button->Hovering());
         QCOMPARE(QWidget::mouseGrabber(), nullptr);
@@ -178,6 +183,18 @@ private slots:
         QTest::mouseMove(Window(), Inside() + QPoint(1, 1));
         QTRY_COMPARE(button->VisualStateValue(), int(ToggleButton::kHover));
         QCOMPARE(DrawnFace(), FakeDialogResources::ColourFor(207));
+    }
+
+    void modalWindowTakesTheGrabFromAHover() {
+        QTest::mouseMove(Window(), Inside());
+        QTRY_COMPARE(QWidget::mouseGrabber(), button);
+        // Opened without a click, as Enter on OK opens a validation message.
+        QDialog box(host.get());
+        box.setModal(true);
+        box.show();
+        QTRY_COMPARE(QWidget::mouseGrabber(), nullptr);
+        QCOMPARE(button->VisualStateValue(), int(ToggleButton::kNormal));
+        QVERIFY(!button->Hovering());
     }
 
     void releaseOutsideDeliversNoClick() {
