@@ -1,5 +1,5 @@
 // One frame's simulation: every listed object advanced, the pending particles appended,
-// the ball-pair pass compiled into list 2 as the frame loop does, dead particles swept.
+// the ball-pair pass run as the frame loop runs it, dead particles swept.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include "objects/SpinLight.h"
 #include "platform/egl/EglSurface.h"
 #include "resources/ResourceIds.h"
+#include "scene/BoltBatch.h"
 #include "scene/PairPass.h"
 
 namespace {
@@ -79,17 +80,15 @@ void AdvanceAll(float dt) {
     }
 }
 
-void PairPassInList(const PairPassSettings& settings) {
-    glDeleteLists(2, 1);
-    glNewList(2, GL_COMPILE);
-    RunPairPass(settings);
-    glEndList();
+BoltBatch& Bolts() {
+    static BoltBatch bolts;
+    return bolts;
 }
 
 void SimulateFrame(float dt, const PairPassSettings& settings) {
     AdvanceAll(dt);
     AppendPending();
-    PairPassInList(settings);
+    RunPairPass(settings, Bolts());
     AdvanceAll(0);  // the second pass: drag again, explosions possible
     AppendPending();
     Sweep();
@@ -158,27 +157,27 @@ void BM_SimulationFrame(benchmark::State& state) {
     Counters(state);
 }
 
-// The pair pass alone, in its display list.
+// The pair pass alone: physics and the bolts' arrays, no GL.
 void BM_PairPass(benchmark::State& state) {
     BuildScene(static_cast<int>(state.range(0)));
     const PairPassSettings settings = DefaultPass();
-    for (auto _ : state) PairPassInList(settings);
+    for (auto _ : state) RunPairPass(settings, Bolts());
     Counters(state);
 }
 
 // Both drawing passes of the objects as the frame loop issues them, with the pair pass
-// and the replayed list: the simulation plus the cost of issuing the GL.
+// and its bolts drawn twice: the simulation plus the cost of issuing the GL.
 void BM_ObjectPasses(benchmark::State& state) {
     BuildScene(static_cast<int>(state.range(0)));
     const PairPassSettings settings = DefaultPass();
     for (auto _ : state) {
         for (size_t i = 0; i < SceneObjects.size(); ++i) SceneObjects[i]->Draw(kDt);
         AppendPending();
-        PairPassInList(settings);
-        glCallList(2);
+        RunPairPass(settings, Bolts());
+        Bolts().Draw();
         for (size_t i = 0; i < SceneObjects.size(); ++i) SceneObjects[i]->Draw(0);
         AppendPending();
-        glCallList(2);
+        Bolts().Draw();
         Sweep();
         glFinish();
     }

@@ -3,13 +3,36 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/Alerts.h"
 #include "platform/GLSurface.h"
 #include "platform/Quit.h"
 
 using platform::AfxMessageBox;
 
+namespace {
+
+// The software rasteriser allocates and frees large blocks on every frame. With the
+// allocator's defaults they go back to the system each time and come back as fresh pages
+// that fault in one by one; kept in the heap they are reused warm.
+void KeepFreedBlocks() {
+#ifdef __GLIBC__
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest it takes
+        mallopt(M_TRIM_THRESHOLD, 512 << 20);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
+}  // namespace
+
 bool GLContext::Create() {
+    KeepFreedBlocks();
     deviceContextObject = window && window->AcquireDrawable();
     if (!deviceContextObject) {
         AfxMessageBox("Couldn't get a valid DC.");

@@ -1,13 +1,12 @@
 #include "scene/PairPass.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "common/Random.h"
 #include "objects/Ball.h"
 #include "objects/ObjectLists.h"
 #include "render/PerlinNoise.h"
+#include "scene/BoltBatch.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -18,27 +17,15 @@ constexpr float kJitter = 10.0f;
 constexpr float kPullGain = 6.0f;
 constexpr float kPi = 3.14159265358979f;
 
-void Segment(const Vec3& from, const Vec3& to) {
-    glLineWidth(4);
-    glPointSize(4);
+// The colour is drawn here, in the pass, so the random stream keeps its order.
+void Segment(BoltBatch& bolts, const Vec3& from, const Vec3& to) {
     const float r = RandomRange(0.5f, 0.7f);
     const float g = RandomRange(0.7f, 0.9f);
     const float b = RandomRange(0.9f, 1.0f);
-    glColor4f(r, g, b, 0.5f);
-    glBegin(GL_LINES);
-    glVertex3f(from.x, from.y, from.z);
-    glVertex3f(to.x, to.y, to.z);
-    glEnd();
-    glLineWidth(1);
-    glPointSize(1);
-    glColor4f(1, 1, 1, 1);
-    glBegin(GL_LINES);
-    glVertex3f(from.x, from.y, from.z);
-    glVertex3f(to.x, to.y, to.z);
-    glEnd();
+    bolts.Add(from, to, r, g, b);
 }
 
-void Bolts(const Ball& a, const Ball& b, float gap, int lightningDetail) {
+void Bolts(const Ball& a, const Ball& b, float gap, int lightningDetail, BoltBatch& bolts) {
     const PerlinNoise& noise = SharedNoise();
     const Vec3 s = a.position + Vec3::Normalized(b.position - a.position) * a.radius;
     const Vec3 e = b.position + Vec3::Normalized(a.position - b.position) * b.radius;
@@ -62,27 +49,17 @@ void Bolts(const Ball& a, const Ball& b, float gap, int lightningDetail) {
             const Vec3 p = base + Vec3{h * noise.Fractal3(p1.x, p1.y, p1.z, 2.0f, 4),
                                        h * noise.Fractal3(p2.x, p2.y, p2.z, 2.0f, 4),
                                        h * noise.Fractal3(p3.x, p3.y, p3.z, 2.0f, 4)};
-            Segment(prev, p);
+            Segment(bolts, prev, p);
             prev = p;
         }
-        Segment(prev, e);
+        Segment(bolts, prev, e);
     }
 }
 
 }  // namespace
 
-void RunPairPass(const PairPassSettings& settings) {
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_POINT_SMOOTH);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-    glLineWidth(1);
-    glPointSize(5);
-
+void RunPairPass(const PairPassSettings& settings, BoltBatch& bolts) {
+    bolts.Clear();
     const Vec3 gravity{0, 0, -static_cast<float>(settings.gForce)};
     const size_t count = SceneObjects.size();
     for (size_t i = 0; i < count; ++i) {
@@ -109,15 +86,12 @@ void RunPairPass(const PairPassSettings& settings) {
                 b.acceleration = gravity;
                 continue;
             }
-            Bolts(a, b, gap, settings.lightningDetail);
+            Bolts(a, b, gap, settings.lightningDetail, bolts);
             const float k = kPullGain * static_cast<float>(settings.gForce) / (gap + 1.0f);
             a.acceleration = a.acceleration + Vec3::Normalized(b.position - a.position) * k;
             b.acceleration = b.acceleration + Vec3::Normalized(a.position - b.position) * k;
         }
     }
-
-    glLineWidth(1);
-    glPointSize(1);
 }
 
 void Scene::PairPass() {
@@ -126,5 +100,5 @@ void Scene::PairPass() {
     settings.gForce = gForce;
     settings.lightningDistance = lightningDistance;
     settings.lightningDetail = lightningDetail;
-    RunPairPass(settings);
+    RunPairPass(settings, bolts);
 }

@@ -8,6 +8,9 @@ struct PairPassSettings {
     int lightningDetail = 8;
 };
 
+class BoltBatch;
+
 // One pass over every pair of SceneObjects whose first member is a ball: particle
-// push-out, contacts, bolts and pull. Issues GL (the frame loop compiles it into list 2).
-void RunPairPass(const PairPassSettings& settings);
+// push-out, contacts, bolts and pull. The bolts replace what `bolts` held; no GL is
+// issued, the frame loop draws them once per pass.
+void RunPairPass(const PairPassSettings& settings, BoltBatch& bolts);

@@ -257,11 +257,8 @@ void Scene::Render() {
         object.Draw(step);
     }
     AppendPendingObjects();
-    glDeleteLists(2, 1);
-    glNewList(2, GL_COMPILE);
     PairPass();
-    glEndList();
-    glCallList(2);
+    bolts.Draw();
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -277,7 +274,7 @@ void Scene::Render() {
 
     glDisable(GL_BLEND);
 
-    // Normal pass: the same objects in place, dt 0, bolts replayed from list 2.
+    // Normal pass: the same objects in place, dt 0, the same bolts again.
     if (background) {
         CopyCamera(*background);
         background->Draw(0);
@@ -291,7 +288,7 @@ void Scene::Render() {
         object.Draw(0);
     }
     AppendPendingObjects();
-    glCallList(2);
+    bolts.Draw();
     glPopMatrix();
     glPopMatrix();
 

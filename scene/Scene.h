@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/Vec3.h"
+#include "scene/BoltBatch.h"
 
 namespace platform {
 class GLSurface;
@@ -46,7 +47,8 @@ public:
     void Resize(int width, int height);
     void SetupCamera();
     void SetupLights();
-    // Once per frame, inside display list 2: push-out, contacts, bolts and pull.
+    // Once per frame, between the two drawing passes: push-out, contacts, bolts and pull.
+    // The bolts wait in `bolts` for both passes to draw them.
     void PairPass();
 
     std::unique_ptr<GLContext> glContext;
@@ -77,6 +79,7 @@ public:
     Vec3 cameraRotation{0, 0, 0};
     Vec3 cameraTranslation{0, 0, 0};
     std::unique_ptr<ConsoleText> console;
+    BoltBatch bolts;
 
 private:
     void RotateCamera();

@@ -9,6 +9,7 @@
 #include "objects/Explosion.h"
 #include "objects/ObjectLists.h"
 #include "platform/egl/EglSurface.h"
+#include "scene/BoltBatch.h"
 #include "scene/PairPass.h"
 #include "tests/gl/Feedback.h"
 #include "tests/gl/OffscreenSuite.h"
@@ -46,16 +47,15 @@ protected:
         return ref;
     }
 
-    // As the frame loop does it: compiled into list 2, then replayed.
-    FeedbackResult RunInList() {
-        glNewList(2, GL_COMPILE);
-        RunPairPass(settings);
-        glEndList();
-        return CaptureFeedback([] { glCallList(2); });
+    // As the frame loop does it: the pass, then its bolts drawn.
+    FeedbackResult Run() {
+        RunPairPass(settings, bolts);
+        return CaptureFeedback([this] { bolts.Draw(); });
     }
 
     FakeResources resources;
     PairPassSettings settings;
+    BoltBatch bolts;
 };
 
 // Scene point to window point on the test view.
@@ -81,16 +81,16 @@ void ExpectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3f
 TEST_F(PairPass, TwoFlickeringBoltsJoinTheSurfaces) {
     Ball& a = AddBall({-30, 0, 0}, 10);
     Ball& b = AddBall({20, 0, 0}, 10);  // gap 30: N = 10, 8 interior points
-    const FeedbackResult out = RunInList();
+    const FeedbackResult out = Run();
     ASSERT_EQ(out.lines.size(), 36u);
 
     const Vec3 s{-20, 0, 0}, e{10, 0, 0};
+    // Every glow first, then every white core over the same segments.
     for (int bolt = 0; bolt < 2; ++bolt) {
         SCOPED_TRACE(bolt);
         for (int seg = 0; seg < 9; ++seg) {
-            const auto& outer = out.lines[bolt * 18 + seg * 2];
-            const auto& inner = out.lines[bolt * 18 + seg * 2 + 1];
-            // Each segment twice: a translucent pale-blue glow, then a white core.
+            const auto& outer = out.lines[bolt * 9 + seg];
+            const auto& inner = out.lines[18 + bolt * 9 + seg];
             EXPECT_TRUE(Same(outer[0], inner[0]) && Same(outer[1], inner[1]));
             EXPECT_NEAR(outer[0].a, 0.5f, 1e-3);
             EXPECT_GE(outer[0].r, 0.5f - 1e-3f);
@@ -99,18 +99,18 @@ TEST_F(PairPass, TwoFlickeringBoltsJoinTheSurfaces) {
             EXPECT_FLOAT_EQ(inner[0].r, 1);
             EXPECT_FLOAT_EQ(inner[0].a, 1);
             if (seg > 0) {
-                EXPECT_TRUE(Same(out.lines[bolt * 18 + seg * 2 - 1][1], outer[0]));
+                EXPECT_TRUE(Same(out.lines[bolt * 9 + seg - 1][1], outer[0]));
             }
         }
-        ExpectAt(out.lines[bolt * 18][0], s);
-        ExpectAt(out.lines[bolt * 18 + 17][1], e);
+        ExpectAt(out.lines[bolt * 9][0], s);
+        ExpectAt(out.lines[bolt * 9 + 8][1], e);
     }
     // The noise bends the bolts, and each bolt samples it at its own offset.
     bool bent = false, differ = false;
     for (int seg = 1; seg < 9; ++seg) {
-        const auto& p = out.lines[seg * 2][0];
+        const auto& p = out.lines[seg][0];
         bent = bent || std::fabs(p.y - 200) > 0.5f;
-        differ = differ || !Same(p, out.lines[18 + seg * 2][0]);
+        differ = differ || !Same(p, out.lines[9 + seg][0]);
     }
     EXPECT_TRUE(bent);
     EXPECT_TRUE(differ);
@@ -134,7 +134,7 @@ TEST_F(PairPass, OutOfRangePairsDrawNothingAndFallBackToGravity) {
         Ball& b = AddBall({20 + c.gap, 0, 0}, 10);
         a.acceleration = {1, 2, 3};
         b.acceleration = {4, 5, 6};
-        const FeedbackResult out = RunInList();
+        const FeedbackResult out = Run();
         EXPECT_TRUE(out.lines.empty());
         ExpectVec(a.acceleration, {0, 0, -kGravity});
         ExpectVec(b.acceleration, {0, 0, -kGravity});
@@ -153,7 +153,7 @@ TEST_F(PairPass, ShortStepsOrAHighDetailGiveStraightBolts) {
         settings.lightningDetail = c.detail;
         AddBall({0, 0, 0}, 10);
         AddBall({20 + c.gap, 0, 0}, 10);
-        const FeedbackResult out = RunInList();
+        const FeedbackResult out = Run();
         ASSERT_EQ(out.lines.size(), 4u);
         for (const auto& line : out.lines) {
             ExpectAt(line[0], {10, 0, 0});
@@ -167,7 +167,7 @@ TEST_F(PairPass, EveryBallInRangeIsPulledTowardEveryOther) {
     Ball& b = AddBall({20, 0, 0}, 10);
     Ball& c = AddBall({-5, 40, 0}, 10);
     const Vec3 pa = a.position, pb = b.position, pc = c.position;
-    RunInList();
+    Run();
     auto pull = [](const Vec3& from, const Vec3& to) {
         const float gap = Vec3::Length(to - from) - 20;
         return Vec3::Normalized(to - from) * (6 * kGravity / (gap + 1));
@@ -181,13 +181,13 @@ TEST_F(PairPass, EveryBallInRangeIsPulledTowardEveryOther) {
 TEST_F(PairPass, PullGrowsWhileInRangeAndResetsOutside) {
     Ball& a = AddBall({-30, 0, 0}, 10);
     Ball& b = AddBall({20, 0, 0}, 10);
-    RunInList();
-    RunInList();
+    Run();
+    Run();
     const float k = 6 * kGravity / 31;
     ExpectVec(a.acceleration, {2 * k, 0, -kGravity});
     ExpectVec(b.acceleration, {-2 * k, 0, -kGravity});
     b.position = {100, 0, 0};
-    RunInList();
+    Run();
     ExpectVec(a.acceleration, {0, 0, -kGravity});
     ExpectVec(b.acceleration, {0, 0, -kGravity});
 }
@@ -197,7 +197,7 @@ TEST_F(PairPass, TouchingBallsBounceWithoutBolts) {
     Ball& b = AddBall({15, 0, 50}, 10, {-100, 0, 0});
     Ball& c = AddBall({-60, -60, 50}, 8, {0, 10, 0});
     Ball& d = AddBall({-60, -60, 50}, 9, {10, 0, 0});
-    const FeedbackResult out = RunInList();
+    const FeedbackResult out = Run();
     EXPECT_TRUE(out.lines.empty());
     ExpectVec(a.velocity, {-101, 0, 0});
     ExpectVec(b.velocity, {101, 0, 0});
@@ -221,7 +221,7 @@ TEST_F(PairPass, ParticlesArePushedOutOnlyWhenInteracting) {
         particle->velocity = {7, 0, 0};
         Explosion& p = *particle;
         SceneObjects.push_back(std::move(particle));
-        RunInList();
+        Run();
         ExpectVec(p.position, interact ? Vec3{6, 8, 50} : Vec3{3, 4, 50});
         ExpectVec(p.velocity, {7, 0, 0});
     }
@@ -230,7 +230,8 @@ TEST_F(PairPass, ParticlesArePushedOutOnlyWhenInteracting) {
 TEST_F(PairPass, LeavesThinLinesAndSmallPoints) {
     AddBall({-30, 0, 0}, 10);
     AddBall({20, 0, 0}, 10);
-    RunPairPass(settings);  // executed, not compiled, so the state can be read back
+    RunPairPass(settings, bolts);
+    bolts.Draw();
     GLfloat width = 0, point = 0;
     glGetFloatv(GL_LINE_WIDTH, &width);
     glGetFloatv(GL_POINT_SIZE, &point);

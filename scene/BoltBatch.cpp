@@ -1,0 +1,51 @@
+#include "scene/BoltBatch.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+constexpr float kGlowWidth = 4;
+constexpr float kGlowAlpha = 0.5f;
+
+}  // namespace
+
+void BoltBatch::Clear() {
+    vertices.clear();
+    colours.clear();
+}
+
+void BoltBatch::Add(const Vec3& from, const Vec3& to, float r, float g, float b) {
+    vertices.insert(vertices.end(), {from.x, from.y, from.z, to.x, to.y, to.z});
+    colours.insert(colours.end(), {r, g, b, kGlowAlpha, r, g, b, kGlowAlpha});
+}
+
+void BoltBatch::Draw() const {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+
+    const auto ends = static_cast<GLsizei>(vertices.size() / 3);
+    if (ends > 0) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, vertices.data());
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, 0, colours.data());
+        glLineWidth(kGlowWidth);
+        glDrawArrays(GL_LINES, 0, ends);
+        glDisableClientState(GL_COLOR_ARRAY);
+        // The current colour is undefined after a colour array; the core sets it anew
+        // and leaves it white, as a bolt always did.
+        glColor4f(1, 1, 1, 1);
+        glLineWidth(1);
+        glDrawArrays(GL_LINES, 0, ends);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+
+    glLineWidth(1);
+    glPointSize(1);
+}
