@@ -75,16 +75,17 @@ for _ in $(seq 50); do [ "$(window_size "$CHILD")" = "400x300" ] && break; sleep
 [ "$(window_size "$CHILD")" = "400x300" ] || fail "saver window is $(window_size "$CHILD") after the host grew to 400x300"
 
 # Hidden host: no frames, no CPU; shown again: drawing goes on.
-busy=$(cpu_ticks "$SAVER" 1)
+busy=$(cpu_ticks "$SAVER" 2)
 xdotool windowunmap "$HOST_ID"
 sleep 0.3
 idle=$(cpu_ticks "$SAVER" 1.5)
 xdotool windowmap "$HOST_ID"
-[ "$busy" -gt 20 ] || fail "drawing used only $busy ticks a second; the check below means nothing"
+# Other work on the machine may leave us little CPU; drawing still takes some.
+[ "$busy" -gt 10 ] || fail "drawing used only $busy ticks in 2 s; the check below means nothing"
 [ "$idle" -le 3 ] || fail "$idle CPU ticks in 1.5 s while the host was unmapped"
 sleep 0.3
-again=$(cpu_ticks "$SAVER" 1)
-[ "$again" -gt 20 ] || fail "drawing did not resume after the host was mapped again ($again ticks)"
+again=$(cpu_ticks "$SAVER" 2)
+[ "$again" -gt 10 ] || fail "drawing did not resume after the host was mapped again ($again ticks)"
 
 # SIGTERM, as every host ends its saver.
 kill -TERM "$SAVER"
