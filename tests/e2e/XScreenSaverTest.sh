@@ -1,6 +1,7 @@
 # The real XScreenSaver daemon runs `quorvane --root`: one launch per activation, an
 # animated picture, a shrink and a grow of the screen followed, two monitors drawn by two
-# processes, and deactivation ends the saver within a second with nothing in the log.
+# processes, deactivation ends the saver within a second with nothing in the log, and the
+# settings tool's preview runs it with --window-id and ends it by closing.
 source "$(dirname "$0")/lib.sh"
 command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (scripts/install-deps.sh)"
 # The daemon will not run hacks as root; it runs as nobody, who needs a home and a copy of
@@ -37,7 +38,8 @@ LOG=$SAVER_HOME/log
 as_nobody() {
     setpriv --reuid=nobody --regid=nogroup --clear-groups \
         env -i HOME="$SAVER_HOME" DISPLAY="$DISPLAY" PATH="$SAVER_HOME/bin:/usr/bin:/bin" \
-        QUORVANE_TRACE_FIRST_FRAME=1 "$@"
+        QUORVANE_TRACE_FIRST_FRAME=1 NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
+        "$@"
 }
 as_nobody xscreensaver --no-splash --log "$LOG" &
 DAEMON=$!
@@ -47,11 +49,15 @@ xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon does not answe
 
 # A process that has ended may wait a while as a zombie for this machine's init to reap it.
 alive() { [ -e "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
-# Pids of running quorvane processes.
-savers() {
-    for pid in $(pgrep -x -u nobody quorvane | sort); do alive "$pid" && echo "$pid"; done
+# Other tests may run their own daemon as nobody at the same time: ours have our HOME.
+ours() { tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | grep -qx "HOME=$SAVER_HOME"; }
+# Pids of matching processes of ours (pgrep -f pattern).
+our_pids() {
+    for pid in $(pgrep -u nobody -f "$1" | sort); do ours "$pid" && alive "$pid" && echo "$pid"; done
     true
 }
+# Pids of our running savers.
+savers() { our_pids '^quorvane --root'; }
 launches() { grep -c 'forked "quorvane --root' "$LOG" || true; }
 # The saver's first frame is in the log; start-up is slow on a loaded machine.
 wait_first_frames() {
@@ -111,7 +117,7 @@ for size in 1024x600 1280x720; do
     height=${size#*x}
     rows_drawn "${size%x*}" $((height - 20)) "$height" || fail "the bottom of the $size screen stays black"
 done
-[ "$(savers)" = "$PID" ] || fail "the saver was restarted by the size changes"
+[ "$(savers)" = "$PID" ] || fail "the saver was restarted by the size changes: $(ps -o pid,ppid,args -p "$(savers | tr "\n" ",")0") for $PID; $(grep -E "forked|killing|exited|resize" "$LOG")"
 
 # Deactivation: SIGTERM, gone within a second, nothing said about it.
 lines=$(wc -l <"$LOG")
@@ -137,4 +143,27 @@ rows_drawn 1280 600 720 || fail "the bottom of the two monitors stays black"
 xdotool key shift
 for _ in $(seq 10); do [ -z "$(savers)" ] && break; sleep 0.1; done
 [ -z "$(savers)" ] || fail "savers outlived deactivation by a second"
+
+# The settings tool previews the selected entry in a window of its own.
+as_nobody xscreensaver-settings >"$WORK/settings.out" 2>&1 &
+PIDS+=("$!")
+PREVIEW=""
+for _ in $(seq 300); do
+    PREVIEW=$(our_pids "^quorvane --root --lights 4 --window-id 0x" | head -n1)
+    [ -n "$PREVIEW" ] && break
+    sleep 0.1
+done
+[ -n "$PREVIEW" ] || fail "the settings tool did not preview the saver: $(tail -5 "$WORK/settings.out")"
+PREVIEW_HOST=$(tr '\0' ' ' <"/proc/$PREVIEW/cmdline" | grep -o -- '--window-id 0x[0-9A-Fa-f]*' | cut -d' ' -f2)
+for _ in $(seq 150); do
+    size=$(xwininfo -tree -id "$PREVIEW_HOST" 2>/dev/null | awk '/"Quorvane 2.0"/ {print $(NF-1); exit}' | cut -d+ -f1)
+    [ -n "$size" ] && break
+    sleep 0.1
+done
+[ "$size" = "$(window_size "$PREVIEW_HOST")" ] || fail "preview window is '$size' in a $(window_size "$PREVIEW_HOST") preview area"
+kill "$(our_pids '^xscreensaver-settings')"
+for _ in $(seq 10); do alive "$PREVIEW" || break; sleep 0.1; done
+alive "$PREVIEW" && fail "the preview outlived the settings tool by a second"
+said=$(grep "quorvane" "$WORK/settings.out" | grep -v "first frame presented" || true)
+[ -z "$said" ] || fail "the preview said: $said"
 echo "PASS"
