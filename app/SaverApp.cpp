@@ -30,6 +30,18 @@ bool SaverApp::CreatePreviewWindow(uint32_t hostWindow) {
         hostWatcher_.reset();
         return false;
     }
+    // An input-only window has no pixels; a child that draws cannot live in it.
+    if (!x11host::Drawable(hostWindow)) {
+        if (!x11host::WindowSize(hostWindow)) {
+            // Gone since we looked: as if destroyed during the run.
+            platform::RequestQuit(0);
+            return true;
+        }
+        std::fprintf(stderr, "quorvane: window 0x%x (%u) is input-only and cannot show a preview\n",
+                     hostWindow, hostWindow);
+        hostWatcher_.reset();
+        return false;
+    }
     QWindow* host = QWindow::fromWinId(hostWindow);
     saverWnd = new SaverWnd(store_);
     saverWnd->clientWidth = size->width();
@@ -41,8 +53,12 @@ bool SaverApp::CreatePreviewWindow(uint32_t hostWindow) {
 bool SaverApp::CreateFullScreenWindow() {
     saverWnd = new SaverWnd(store_);
     // Read after the switch, so it is the size of the new mode; Qt hears of the change
-    // only later.
-    QRect rect = QGuiApplication::primaryScreen()->geometry();
+    // only later. In the screen's pixels, as the modes count them.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect logical = screen->geometry();
+    const qreal ratio = screen->devicePixelRatio();
+    QRect rect(qRound(logical.x() * ratio), qRound(logical.y() * ratio),
+               qRound(logical.width() * ratio), qRound(logical.height() * ratio));
     if (modes_) {
         if (const auto mode = modes_->Enumerate(platform::DisplayModes::kCurrentSettings))
             rect.setSize(QSize(mode->pelsWidth, mode->pelsHeight));

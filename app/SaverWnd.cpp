@@ -6,12 +6,15 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <cmath>
 
 #include "platform/Alerts.h"
 #include "platform/Clock.h"
 #include "platform/Quit.h"
 #include "platform/Resources.h"
 #include "platform/qt/QtWindowSurface.h"
+#include "platform/x11/LatinKey.h"
+#include "platform/x11/X11Host.h"
 #include "render/GLContext.h"
 #include "resources/ResourceIds.h"
 #include "scene/Scene.h"
@@ -41,6 +44,25 @@ QImage ImageFromDib(const platform::BitmapResource* bitmap) {
     return image;
 }
 
+// Qt places windows in device-independent pixels; callers give the screen's pixels.
+// Rounded up so the window never falls short of what it must cover.
+QRect LogicalRect(const QRect& device, qreal ratio) {
+    auto up = [ratio](int px) { return static_cast<int>(std::ceil(px / ratio - 1e-6)); };
+    return QRect(qRound(device.x() / ratio), qRound(device.y() / ratio), up(device.width()),
+                 up(device.height()));
+}
+
+// P and F are the keys where a US keyboard has them, also under a layout without
+// Latin letters: the virtual-key code of the key, not the character it types.
+int SteeringKey(const QKeyEvent& e) {
+    char latin = 0;
+    if (e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
+        latin = static_cast<char>(e.key());
+    else if (e.nativeScanCode() != 0)
+        latin = x11keys::LatinLetterOfKey(e.nativeScanCode(), e.nativeVirtualKey());
+    return latin == 'P' ? input::kKeyP : latin == 'F' ? input::kKeyF : 0;
+}
+
 }  // namespace
 
 SaverWnd::SaverWnd(platform::ProfileStore& store) : store_(store) {
@@ -63,7 +85,7 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
                                   : QCursor(QPixmap::fromImage(cursor), 0, 0));
     }
     if (parent) setParent(parent);
-    setGeometry(rect);
+    setGeometry(LogicalRect(rect, devicePixelRatio()));
     setSurfaceType(QSurface::OpenGLSurface);
     setFormat(QtWindowSurface::FixedFormat());
     create();
@@ -73,7 +95,19 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
         return false;
     }
     surface_ = std::make_unique<QtWindowSurface>(this, fullScreen);
+    if (parent) {
+        auto grab = std::make_unique<x11host::ServerGrab>();
+        // A host destroyed while we started takes our window with it (or it was never
+        // made): the preview has nothing to draw in and ends quietly.
+        if (!x11host::Drawable(static_cast<uint32_t>(winId()))) {
+            grab.reset();
+            platform::RequestQuit(0);
+            return true;
+        }
+        surface_->HoldServerUntilBound(std::move(grab));
+    }
     OnCreate();
+    if (platform::QuitRequested()) return true;
     // The first size notification follows creation.
     if (scene_) scene_->Resize(clientWidth, clientHeight);
     ScheduleFrame();
@@ -82,6 +116,12 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
 
 void SaverWnd::OnCreate() {
     if (!scene_) scene_ = std::make_unique<Scene>(surface_.get());
+    if (!scene_->glContext->created) {
+        // Its message has been shown. Nothing can ever be drawn and the window is not
+        // even mapped, so no key could end the run: end it now, restoring the mode.
+        platform::RequestQuit(0);
+        return;
+    }
     Settings::ApplyToScene(store_, *scene_, modeName == "Preview");
     scene_->glContext->width = clientWidth;
     scene_->glContext->height = clientHeight;
@@ -155,9 +195,9 @@ void SaverWnd::exposeEvent(QExposeEvent*) {
 }
 
 void SaverWnd::resizeEvent(QResizeEvent*) {
-    if (!scene_) return;
-    const qreal ratio = devicePixelRatio();
-    scene_->Resize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
+    if (!scene_ || !surface_) return;
+    const QSize size = surface_->DeviceSize();
+    scene_->Resize(size.width(), size.height());
 }
 
 void SaverWnd::keyPressEvent(QKeyEvent* e) {
@@ -168,12 +208,12 @@ void SaverWnd::keyPressEvent(QKeyEvent* e) {
         Apply(input::OnSystemKey(FullScreen()));
         return;
     }
-    const int virtualKey = key == Qt::Key_P ? input::kKeyP : key == Qt::Key_F ? input::kKeyF : 0;
-    Apply(input::OnKeyDown(virtualKey, FullScreen()));
+    Apply(input::OnKeyDown(SteeringKey(*e), FullScreen()));
 }
 
 void SaverWnd::mouseMoveEvent(QMouseEvent* e) {
-    const QPointF p = e->position();
+    // The 500 pixels are the screen's, whatever scale factor Qt applies.
+    const QPointF p = e->position() * devicePixelRatio();
     if (MouseState().OnMouseMove(static_cast<float>(p.x()), static_cast<float>(p.y()),
                                  TimeGetTime(), FullScreen()))
         Close();

@@ -19,8 +19,10 @@ public:
     explicit SaverWnd(platform::ProfileStore& store);
     ~SaverWnd() override;
 
-    // Creates the window on `rect`: top-level covering the screen, or a child of
-    // `parent` (preview). Shows "CreateEx Error" and returns false on failure.
+    // Creates the window on `rect`, in the screen's pixels: top-level covering the
+    // screen, or a child of `parent` (preview). Shows "CreateEx Error" and returns false
+    // on failure. A preview whose host is gone, and a window without a GL context,
+    // ask to quit with 0 instead of running.
     bool Create(const QRect& rect, QWindow* parent);
     // Deletes the scene (and with it the GL context), then the window; ends the loop.
     void DestroyWindow();
@@ -31,6 +33,7 @@ public:
     void SetVisible(bool visible);
     Scene* GetScene() const { return scene_.get(); }
 
+    // Client size in the screen's pixels.
     int clientWidth = 0;
     int clientHeight = 0;
     std::string modeName;

@@ -52,6 +52,11 @@ bool GLContext::Create() {
         return false;
     }
     window->Activate();
+    // A new context's viewport is the size of the first drawable it was bound to, and Qt
+    // binds it to a small helper surface before our window; the start-up console draws
+    // before the first resize, so it needs the window's own size now.
+    glViewport(0, 0, window->Width(), window->Height());
+    created = true;
     return true;
 }
 
@@ -96,14 +101,16 @@ bool GLContext::SetPerspective() {
 }
 
 void GLContext::SwapBuffers() {
-    // Without a context nothing was drawn; there is nothing to present.
-    if (!renderingContext || window->SwapBuffers()) return;
+    // Without a context nothing can be shown: that is a failed swap, not a quiet success
+    // that would leave an invisible saver running.
+    if (created && window->SwapBuffers()) return;
     AfxMessageBox("SwapBuffers failed.");
     platform::RequestQuit(0);
 }
 
 void GLContext::Destroy() {
     if (window && !window->DoneCurrent()) AfxMessageBox("wglMakeCurrent failed.");
+    created = false;
     if (renderingContext) {
         if (!window->DeleteContext()) AfxMessageBox("wglDeleteContext failed.");
         renderingContext = false;

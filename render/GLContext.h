@@ -26,4 +26,6 @@ public:
     double aspect = 1.0;
     int width = 0;
     int height = 0;
+    // Create went through: the context is current on the window and the window shown.
+    bool created = false;
 };

@@ -8,11 +8,16 @@
 #include <cstdlib>
 
 #include "platform/qt/LaunchTrace.h"
+#include "platform/x11/X11Host.h"
 
 QtWindowSurface::QtWindowSurface(QWindow* window, bool fullScreen)
     : window_(window), fullScreen_(fullScreen) {}
 
 QtWindowSurface::~QtWindowSurface() = default;
+
+void QtWindowSurface::HoldServerUntilBound(std::unique_ptr<x11host::ServerGrab> grab) {
+    grab_ = std::move(grab);
+}
 
 bool QtWindowSurface::AcquireDrawable() {
     drawable_ = window_ != nullptr;
@@ -43,14 +48,15 @@ bool QtWindowSurface::ChoosePixelFormat() {
 }
 
 bool QtWindowSurface::SetPixelFormat() {
-    if (!drawable_) return false;
     // The saver window is normally created with this format already.
-    if (!window_->handle()) {
+    if (drawable_ && !window_->handle()) {
         window_->setSurfaceType(QSurface::OpenGLSurface);
         window_->setFormat(format_);
         window_->create();
     }
-    return window_->handle() != nullptr;
+    const bool ok = drawable_ && window_->handle() != nullptr;
+    if (!ok) grab_.reset();
+    return ok;
 }
 
 bool QtWindowSurface::CreateContext() {
@@ -58,12 +64,18 @@ bool QtWindowSurface::CreateContext() {
     context_->setFormat(window_->requestedFormat());
     if (!context_->create()) {
         context_.reset();
+        // The failure message must not wait behind a frozen server.
+        grab_.reset();
         return false;
     }
     return true;
 }
 
-bool QtWindowSurface::MakeCurrent() { return context_ && context_->makeCurrent(window_); }
+bool QtWindowSurface::MakeCurrent() {
+    const bool ok = context_ && context_->makeCurrent(window_);
+    grab_.reset();
+    return ok;
+}
 
 bool QtWindowSurface::DoneCurrent() {
     if (context_) context_->doneCurrent();
@@ -103,10 +115,16 @@ void QtWindowSurface::Activate() {
     if (context_) context_->makeCurrent(window_);
 }
 
-int QtWindowSurface::Width() const {
-    return static_cast<int>(window_->width() * window_->devicePixelRatio());
+QSize QtWindowSurface::DeviceSize() const {
+    // The server's own figure: with a fractional scale factor Qt's logical size times
+    // the ratio can be a pixel off.
+    if (window_->handle())
+        if (const auto size = x11host::WindowSize(static_cast<uint32_t>(window_->winId())))
+            return *size;
+    const qreal ratio = window_->devicePixelRatio();
+    return QSize(qRound(window_->width() * ratio), qRound(window_->height() * ratio));
 }
 
-int QtWindowSurface::Height() const {
-    return static_cast<int>(window_->height() * window_->devicePixelRatio());
-}
+int QtWindowSurface::Width() const { return DeviceSize().width(); }
+
+int QtWindowSurface::Height() const { return DeviceSize().height(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QSurfaceFormat>
 #include <memory>
 
@@ -7,6 +8,9 @@
 
 class QOpenGLContext;
 class QWindow;
+namespace x11host {
+class ServerGrab;
+}
 
 // The saver window's GL surface: a QWindow with a QOpenGLContext made current by hand,
 // so the scene can call legacy OpenGL directly.
@@ -30,6 +34,13 @@ public:
     void Activate() override;
     int Width() const override;
     int Height() const override;
+    // The window's size in the screen's pixels, which the viewport counts.
+    QSize DeviceSize() const;
+
+    // Keeps the grab until the context has been bound to the window for the first time
+    // (or that failed): a preview's window can vanish with its host at any moment, and
+    // binding a context to a window that is gone crashes inside the driver.
+    void HoldServerUntilBound(std::unique_ptr<x11host::ServerGrab> grab);
 
     // Time of the first presented frame has been logged (QUORVANE_TRACE_FIRST_FRAME).
     bool firstFrameTraced = false;
@@ -40,4 +51,5 @@ private:
     bool drawable_ = false;
     QSurfaceFormat format_;
     std::unique_ptr<QOpenGLContext> context_;
+    std::unique_ptr<x11host::ServerGrab> grab_;
 };

@@ -45,6 +45,26 @@ std::optional<QSize> WindowSize(uint32_t window) {
     return QSize(attributes.width, attributes.height);
 }
 
+bool Drawable(uint32_t window) {
+    Display* display = QtDisplay();
+    if (!display) return false;
+    XWindowAttributes attributes{};
+    return Trapped(display,
+                   [&] { return XGetWindowAttributes(display, window, &attributes) != 0; }) &&
+           attributes.c_class == InputOutput;
+}
+
+ServerGrab::ServerGrab() {
+    if (Display* display = QtDisplay()) XGrabServer(display);
+}
+
+ServerGrab::~ServerGrab() {
+    if (Display* display = QtDisplay()) {
+        XUngrabServer(display);
+        XFlush(display);
+    }
+}
+
 DestroyWatcher::DestroyWatcher(uint32_t window, std::function<void()> onDestroyed)
     : window_(window), onDestroyed_(std::move(onDestroyed)) {}
 

@@ -12,6 +12,18 @@ namespace x11host {
 
 // Size of the window from the X server; nothing when no such window exists.
 std::optional<QSize> WindowSize(uint32_t window);
+// The window exists and can be drawn in (not InputOnly).
+bool Drawable(uint32_t window);
+
+// Holds the X server for this client alone, so no other client can destroy a window
+// between our check that it exists and our use of it.
+class ServerGrab final {
+public:
+    ServerGrab();
+    ~ServerGrab();
+    ServerGrab(const ServerGrab&) = delete;
+    ServerGrab& operator=(const ServerGrab&) = delete;
+};
 
 // Calls onDestroyed when the X server reports the window destroyed.
 class DestroyWatcher final : public QAbstractNativeEventFilter {

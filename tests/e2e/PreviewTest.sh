@@ -54,6 +54,38 @@ kill "$HOST"
 wait_exit "$SAVER" 10 || fail "preview outlived its host's owner"
 [ "$RC" = 0 ] || fail "preview exit code $RC after the host exited"
 
+# The host's window destroyed at any moment of the start-up: no crash, a quiet exit with
+# 0. A window gone before the saver first looked cannot be told from a wrong handle and
+# gets that answer.
+for delay in 0.05 0.1 0.15 0.2 0.3 0.4 0.5; do
+    start_host
+    "$QUORVANE" /p "$HOST_ID" 2>"$WORK/vanish.err" &
+    SAVER=$!
+    PIDS+=("$SAVER")
+    sleep "$delay"
+    kill -USR1 "$HOST"
+    wait_exit "$SAVER" 30 || fail "preview outlived a host window destroyed after $delay s"
+    if [ "$RC" = 2 ]; then
+        grep -q "no window" "$WORK/vanish.err" ||
+            fail "exit code 2 without the no-window message, host destroyed after $delay s"
+    else
+        [ "$RC" = 0 ] || fail "exit code $RC for a host window destroyed after $delay s"
+    fi
+    kill "$HOST"
+done
+
+# An InputOnly host has no pixels to show a preview in: a message and a non-zero exit.
+"$HOST_BIN" 320 240 --input-only >"$WORK/host.out" &
+HOST=$!
+PIDS+=("$HOST")
+for _ in $(seq 100); do [ -s "$WORK/host.out" ] && break; sleep 0.05; done
+"$QUORVANE" /p "$(head -n1 "$WORK/host.out")" 2>"$WORK/inputonly.err" &
+SAVER=$!
+wait_exit "$SAVER" 30 || fail "preview in an InputOnly host did not end"
+[ "$RC" = 2 ] || fail "exit code $RC for an InputOnly host, want 2"
+grep -qi "window" "$WORK/inputonly.err" || fail "no message for an InputOnly host"
+kill "$HOST"
+
 # Missing, malformed or dead handles: a message, a non-zero exit, no window mapped.
 xev -root -event substructure >"$WORK/xev" 2>/dev/null &
 PIDS+=("$!")

@@ -2,7 +2,8 @@
 // and prints its id. SIGUSR1 destroys the window while the host stays connected; killing
 // the host takes its window along with its connection.
 // `--delete-window ID` instead sends the window manager's close request to window ID.
-// A third argument `--argb` makes the window 32-bit ARGB, as some hosts' windows are.
+// A third argument `--argb` makes the window 32-bit ARGB, as some hosts' windows are;
+// `--input-only` makes it an InputOnly window, which has no pixels.
 // `--try-grab` prints whether another client holds the pointer grabbed.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -61,9 +62,14 @@ int main(int argc, char** argv) {
     signal(SIGUSR1, OnUsr1);
     const int screen = DefaultScreen(display);
     const bool argb = argc > 3 && std::string(argv[3]) == "--argb";
+    const bool inputOnly = argc > 3 && std::string(argv[3]) == "--input-only";
     Window window = 0;
     XVisualInfo info{};
-    if (argb) {
+    if (inputOnly) {
+        XSetWindowAttributes attributes{};
+        window = XCreateWindow(display, RootWindow(display, screen), 10, 10, width, height, 0, 0,
+                               InputOnly, CopyFromParent, 0, &attributes);
+    } else if (argb) {
         if (!XMatchVisualInfo(display, screen, 32, TrueColor, &info)) {
             std::fprintf(stderr, "test host: no 32-bit visual\n");
             return 1;

@@ -88,21 +88,62 @@ TEST(GLContextTest, NoExtraMessageWhenRebindingAfterAFailedCreate) {
 }
 
 TEST(GLContextTest, FailedSwapShowsOneMessageAndQuitsWithZero) {
-    RecordingAlerts alerts;
-    ScriptedSurface surface;
+    // A refused swap, and a swap with no context behind it (creation failed), which
+    // must not pass for a presented frame.
+    for (const char* failAt : {"swap", "create", "current"}) {
+        SCOPED_TRACE(failAt);
+        ScriptedSurface surface;
+        GLContext context;
+        context.window = &surface;
+        surface.failAt = failAt;
+        {
+            RecordingAlerts creating;
+            context.Create();
+        }
+        RecordingAlerts alerts;
+        int quitCode = -1;
+        platform::ResetQuitRequest();
+        platform::SetQuitHandler([&](int code) { quitCode = code; });
+        context.SwapBuffers();
+        platform::SetQuitHandler(nullptr);
+        EXPECT_EQ(Texts(alerts), std::vector<std::string>{"SwapBuffers failed."});
+        EXPECT_EQ(quitCode, 0);
+        EXPECT_TRUE(platform::QuitRequested());
+        platform::ResetQuitRequest();
+    }
+}
+
+// Stands for a window whose context was first bound elsewhere: the drawable is
+// 64 x 48 but the window reports its own size.
+class ResizedWindow final : public platform::GLSurface {
+public:
+    EglSurface egl{64, 48};
+    bool AcquireDrawable() override { return egl.AcquireDrawable(); }
+    void ReleaseDrawable() override { egl.ReleaseDrawable(); }
+    bool ChoosePixelFormat() override { return egl.ChoosePixelFormat(); }
+    bool SetPixelFormat() override { return egl.SetPixelFormat(); }
+    bool CreateContext() override { return egl.CreateContext(); }
+    bool MakeCurrent() override { return egl.MakeCurrent(); }
+    bool DoneCurrent() override { return egl.DoneCurrent(); }
+    bool DeleteContext() override { return egl.DeleteContext(); }
+    bool SwapBuffers() override { return egl.SwapBuffers(); }
+    void Activate() override {}
+    int Width() const override { return 40; }
+    int Height() const override { return 30; }
+};
+
+TEST(GLContextTest, CreateSetsTheViewportFromTheWindow) {
+    ResizedWindow surface;
     GLContext context;
     context.window = &surface;
     ASSERT_TRUE(context.Create());
-    int quitCode = -1;
-    platform::ResetQuitRequest();
-    platform::SetQuitHandler([&](int code) { quitCode = code; });
-    surface.failAt = "swap";
-    context.SwapBuffers();
-    platform::SetQuitHandler(nullptr);
-    EXPECT_EQ(Texts(alerts), std::vector<std::string>{"SwapBuffers failed."});
-    EXPECT_EQ(quitCode, 0);
-    EXPECT_TRUE(platform::QuitRequested());
-    platform::ResetQuitRequest();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[2], 40);
+    EXPECT_EQ(viewport[3], 30);
+    context.Destroy();
 }
 
 TEST(GLContextTest, DestroyGoesOnAfterFailures) {

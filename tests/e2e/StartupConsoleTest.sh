@@ -1,0 +1,38 @@
+# The start-up console of the live saver uses the whole window: its first lines at the top
+# left, one below the other, not squeezed into a corner. Many balls make the start slow
+# enough to photograph.
+source "$(dirname "$0")/lib.sh"
+start_xvfb 1024x768x24
+write_settings PelsWidth=1024 PelsHeight=768 NoBalls=500 TexVerb=1
+
+# Share of console-orange pixels in a part of a screenshot.
+orange() {
+    convert "$1" -crop "$2" +repage -fuzz 20% -fill white -opaque "rgb(255,125,20)" \
+        -fill black +opaque white -format '%[fx:mean]' info:
+}
+
+xdotool mousemove 512 384
+"$QUORVANE" /s 2>"$WORK/stderr" &
+SAVER=$!
+PIDS+=("$SAVER")
+wait_for_window "Quorvane 2.0" >/dev/null || fail "no saver window"
+seen=""
+for _ in $(seq 100); do
+    import -window root "$WORK/console.png"
+    # The heading and the driver lines are printed before any ball exists.
+    if awk -v s="$(orange "$WORK/console.png" 1024x768+0+0)" 'BEGIN { exit !(s > 0.002) }'; then
+        seen=yes
+        break
+    fi
+    sleep 0.2
+done
+[ -n "$seen" ] || fail "no console seen"
+top=$(orange "$WORK/console.png" 1024x40+0+0)
+awk -v s="$top" 'BEGIN { exit !(s > 0.002) }' || fail "no console line at the top of the screen"
+middle=$(orange "$WORK/console.png" 1024x200+0+100)
+awk -v s="$middle" 'BEGIN { exit !(s > 0.002) }' || fail "the console's lines do not go down the screen"
+bottom=$(orange "$WORK/console.png" 1024x300+0+468)
+awk -v s="$bottom" 'BEGIN { exit !(s == 0) }' || fail "console text at the bottom of the screen"
+xdotool key a
+wait_exit "$SAVER" 30 || fail "a key did not end the saver"
+echo "PASS"
