@@ -62,7 +62,7 @@ window_of() {
 
 wait_window() {
     local w=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         w=$(window_of "$1")
         [ -n "$w" ] && { echo "$w"; return 0; }
         sleep 0.1
