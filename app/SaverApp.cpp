@@ -82,14 +82,15 @@ bool SaverApp::CreateHostWindow(uint32_t hostWindow) {
     if (root) hostWindow = static_cast<uint32_t>(DefaultRootWindow(display));
     const auto size = x11host::WindowSize(hostWindow);
     guestWatcher_ = std::make_unique<HostWatcher>(
-        hostWindow, HostWatcher::Callbacks{[] { platform::RequestQuit(0); },
-                                           [this](int width, int height) {
-                                               if (saverWnd)
-                                                   saverWnd->setGeometry(0, 0, width, height);
-                                           },
-                                           [this](bool visible) {
-                                               if (saverWnd) saverWnd->SetVisible(visible);
-                                           }});
+        hostWindow,
+        HostWatcher::Callbacks{[] { platform::RequestQuit(0); },
+                               [this](int width, int height) {
+                                   if (saverWnd)
+                                       saverWnd->SetDeviceGeometry(QRect(0, 0, width, height));
+                               },
+                               [this](bool visible) {
+                                   if (saverWnd) saverWnd->SetVisible(visible);
+                               }});
     if (!size || !guestWatcher_->Start()) {
         if (!platform::QuitRequested())
             std::fprintf(stderr, "quorvane: there is no window 0x%x (%u) to draw in\n", hostWindow,

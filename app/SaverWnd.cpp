@@ -194,6 +194,10 @@ void SaverWnd::exposeEvent(QExposeEvent*) {
     ScheduleFrame();
 }
 
+void SaverWnd::SetDeviceGeometry(const QRect& rect) {
+    setGeometry(LogicalRect(rect, devicePixelRatio()));
+}
+
 void SaverWnd::resizeEvent(QResizeEvent*) {
     if (!scene_ || !surface_) return;
     const QSize size = surface_->DeviceSize();

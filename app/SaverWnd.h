@@ -31,6 +31,8 @@ public:
     // While nothing of the window can be seen no frame is drawn; the first frame after
     // it shows again gets a normal frame time.
     void SetVisible(bool visible);
+    // Moves and sizes the window to `rect` in the screen's pixels (a host's new size).
+    void SetDeviceGeometry(const QRect& rect);
     Scene* GetScene() const { return scene_.get(); }
 
     // Client size in the screen's pixels.

@@ -54,6 +54,22 @@ share=$(lit "$WORK/preview.png" 320x240+10+10)
 awk -v s="$share" 'BEGIN { exit !(s > 0.3) }' || fail "at 192 dpi only $share of the preview is drawn"
 kill -USR1 "$HOST"
 wait_exit "$SAVER" 10 || fail "the preview outlived its host window"
+# Drawing for a host on the root window, which changes size: the saver follows exactly.
+xrandr --newmode 800x600_hd 40 800 840 968 1056 600 601 605 628 >/dev/null 2>&1
+xrandr --addmode screen 800x600_hd || fail "cannot add an 800x600 mode"
+"$QUORVANE" --root 2>/dev/null &
+SAVER=$!
+PIDS+=("$SAVER")
+id=$(wait_for_window "Quorvane 2.0") || fail "no saver window on the root window"
+size=$(window_size "$id")
+[ "$size" = "1024x768" ] || fail "at 192 dpi the root's saver window is $size, not 1024x768"
+xrandr --output screen --mode 800x600_hd --fb 800x600 || fail "xrandr to 800x600 failed"
+for _ in $(seq 100); do [ "$(window_size "$id")" = "800x600" ] && break; sleep 0.1; done
+size=$(window_size "$id")
+[ "$size" = "800x600" ] || fail "at 192 dpi the saver window is $size on an 800x600 root"
+kill -TERM "$SAVER"
+wait_exit "$SAVER" 10 || fail "SIGTERM did not end the saver on the root window"
+xrandr --output screen --mode 1024x768 --fb 1024x768
 echo "PASS (192 dpi)"
 
 # Twice the pixels per logical unit: 450 screen pixels within a second are not enough to
