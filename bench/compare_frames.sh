@@ -4,12 +4,13 @@
 # differing pixels and mean difference (fraction of full scale) and keeps an amplified
 # difference image of the worst frame of each case.
 #
-#   bench/compare_frames.sh BEFORE AFTER OUTDIR [FRAMES]
+#   bench/compare_frames.sh BEFORE AFTER OUTDIR [FRAMES] [SECONDS PER FRAME]
 set -euo pipefail
 before=$(realpath "$1")
 after=$(realpath "$2")
 out=$3
 frames=${4:-50}
+dt=${5:-0.04}
 mkdir -p "$out"
 out=$(realpath "$out")
 work=$(mktemp -d)
@@ -17,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY
 
 render() { # program config-home directory
-  XDG_CONFIG_HOME=$2 "$1" --render "$3" --size 1280x720 --frames "$frames" --dt 0.04 --seed 7 \
+  XDG_CONFIG_HOME=$2 "$1" --render "$3" --size 1280x720 --frames "$frames" --dt "$dt" --seed 7 \
     >/dev/null
 }
 

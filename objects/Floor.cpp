@@ -30,6 +30,11 @@ Floor::Floor() {
 
 Floor::~Floor() = default;
 
+void Floor::Bounds(Vec3& low, Vec3& high) const {
+    low = {position.x - scale.x, position.y - scale.y, position.z};
+    high = {position.x + scale.x, position.y + scale.y, position.z + kSideHeight};
+}
+
 void Floor::Draw(float) {
     const float x = position.x, y = position.y, z = position.z;
     const float hx = scale.x, hy = scale.y;

@@ -203,7 +203,7 @@ void Scene::CopyCamera(SceneObject& object) const {
     object.cameraTranslation = cameraTranslation;
 }
 
-void Scene::RotateCamera() {
+void Scene::RotateCamera() const {
     glRotatef(cameraRotation.x, 1, 0, 0);
     glRotatef(cameraRotation.y, 0, 1, 0);
     glRotatef(cameraRotation.z, 0, 0, 1);
@@ -244,6 +244,7 @@ void Scene::Render() {
     // Mirrored pass: everything below the floor plane, advanced by the frame time.
     glPushMatrix();
     glScalef(1, 1, -1);
+    const bool scissored = ScissorToFloor();
     if (background) {
         CopyCamera(*background);
         background->Draw(step);
@@ -271,6 +272,7 @@ void Scene::Render() {
     glEnable(GL_DEPTH_TEST);
     if (floor) floor->Draw(step);
     glPopMatrix();
+    if (scissored) glDisable(GL_SCISSOR_TEST);
 
     glDisable(GL_BLEND);
 
@@ -321,6 +323,57 @@ void Scene::Render() {
     if (showStatistics) PrintStatistics(rate);
 
     glContext->SwapBuffers();
+}
+
+// The mirrored pass shows only through the floor: everywhere else the sky of the normal
+// pass covers it, opaque and unblended, since the floor alone wrote depth there. Its
+// fragments outside the floor's outline on screen are wasted, so they are cut off. Call
+// with the mirrored matrix loaded; false when the outline cannot be bounded.
+bool Scene::ScissorToFloor() const {
+    if (!floor || !background || !glContext || glContext->width <= 0 || glContext->height <= 0)
+        return false;
+    glPushMatrix();
+    RotateCamera();
+    GLdouble model[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glPopMatrix();
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+
+    Vec3 low, high;
+    floor->Bounds(low, high);
+    double left = viewport[0] + viewport[2], right = viewport[0];
+    double bottom = viewport[1] + viewport[3], top = viewport[1];
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[4] = {corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
+                             corner & 4 ? high.z : low.z, 1};
+        double eye[4], clip[4];
+        for (int r = 0; r < 4; ++r)
+            eye[r] = model[r] * p[0] + model[4 + r] * p[1] + model[8 + r] * p[2] + model[12 + r];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] +
+                      projection[8 + r] * eye[2] + projection[12 + r] * eye[3];
+        // A corner at or behind the eye has no place on screen; draw everything.
+        if (!(clip[3] > 1e-6)) return false;
+        const double x = viewport[0] + (clip[0] / clip[3] + 1) * 0.5 * viewport[2];
+        const double y = viewport[1] + (clip[1] / clip[3] + 1) * 0.5 * viewport[3];
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
+    }
+    // A margin for the rasteriser's rounding and for the smooth edges of wide lines.
+    constexpr double kMargin = 4;
+    const auto clampTo = [](double v, double lo, double hi) { return std::clamp(v, lo, hi); };
+    const double x0 = clampTo(std::floor(left - kMargin), viewport[0], viewport[0] + viewport[2]);
+    const double x1 = clampTo(std::ceil(right + kMargin), viewport[0], viewport[0] + viewport[2]);
+    const double y0 = clampTo(std::floor(bottom - kMargin), viewport[1], viewport[1] + viewport[3]);
+    const double y1 = clampTo(std::ceil(top + kMargin), viewport[1], viewport[1] + viewport[3]);
+    glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0),
+              static_cast<GLsizei>(y1 - y0));
+    glEnable(GL_SCISSOR_TEST);
+    return true;
 }
 
 void Scene::PrintStatistics(double rate) {

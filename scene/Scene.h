@@ -82,7 +82,8 @@ public:
     BoltBatch bolts;
 
 private:
-    void RotateCamera();
+    void RotateCamera() const;
+    bool ScissorToFloor() const;
     void CopyCamera(SceneObject& object) const;
     void PrintStatistics(double rate);
 };
