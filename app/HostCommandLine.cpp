@@ -74,7 +74,7 @@ HostCommandLine HostCommandLine::Parse(int argc, const char* const* argv,
         if (name == "window-id" || name.starts_with("window-id=")) windowIdGiven = true;
     }
     result.hostMode = root || windowIdGiven;
-    // Without a host convention the design's switches rule, and they ignore everything
+    // Without a host convention the classic switches rule, and they ignore everything
     // after the first argument.
     if (!result.hostMode) {
         result.help = argc > 1 && IsHelp(argv[1]);
@@ -92,7 +92,7 @@ HostCommandLine HostCommandLine::Parse(int argc, const char* const* argv,
             continue;
         }
         std::string_view name = OptionName(arg);
-        if (name.empty()) continue;  // a design switch or a stray word: ignored
+        if (name.empty()) continue;  // a classic switch or a stray word: ignored
         std::optional<std::string> inlineValue;
         if (const size_t eq = name.find('='); eq != std::string_view::npos) {
             inlineValue = std::string(name.substr(eq + 1));

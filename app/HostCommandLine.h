@@ -28,7 +28,7 @@ struct HostCommandLine {
 
     // `windowVariable` is the value of XSCREENSAVER_WINDOW, or nullptr.
     static HostCommandLine Parse(int argc, const char* const* argv, const char* windowVariable);
-    // The usage text of --help: the design's switches, the host conventions and every
+    // The usage text of --help: the classic switches, the host conventions and every
     // option of the table with its range.
     static std::string Usage();
 };

@@ -49,7 +49,7 @@ TEST(HostCommandLineTest, HostConventionsChooseTheWindow) {
         {{"--window-id", "-5"}, nullptr, true, 0, true},
         {{"--window-id"}, nullptr, true, 0, true},
         {{"--root", "--window-id", "0x1g"}, "0x60000E", true, 0, true},
-        // Without --root or --window-id the variable means nothing and the design's
+        // Without --root or --window-id the variable means nothing and the classic
         // switches decide.
         {{"/s"}, "0x60000E", false, 0, false},
         {{"/p", "123"}, nullptr, false, 0, false},
@@ -144,7 +144,7 @@ TEST(HostCommandLineTest, HelpNeedsTheFirstPlaceOrHostMode) {
     EXPECT_TRUE(Parse({"--help"}).help);
     EXPECT_TRUE(Parse({"-h"}).help);
     EXPECT_TRUE(Parse({"--root", "--balls", "3", "--help"}).help);
-    // The design ignores everything after its switch.
+    // A classic switch ignores everything after it.
     EXPECT_FALSE(Parse({"/s", "--help"}).help);
     const std::string usage = HostCommandLine::Usage();
     for (const Option& o : Options())
