@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
@@ -237,6 +238,9 @@ void ConfigDialog::CreateControls() {
                 // Typed text never becomes an entry.
                 list->setInsertPolicy(QComboBox::NoInsert);
                 list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                // Typed text selects nothing: no inline completion, and Enter goes to OK.
+                list->setCompleter(nullptr);
+                list->lineEdit()->installEventFilter(this);
                 videoModeList_ = list;
                 w = list;
                 break;
@@ -311,6 +315,19 @@ bool ConfigDialog::DoDataExchange(bool saveAndValidate) {
     field("BgDetail", values.backgroundDetail);
     field("BgNumSta", values.stars);
     return !dx.Failed();
+}
+
+bool ConfigDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (videoModeList_ && watched == videoModeList_->lineEdit() &&
+        event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)) {
+            OnOK();
+            return true;
+        }
+    }
+    return SkinnedDialog::eventFilter(watched, event);
 }
 
 bool ConfigDialog::OnInitDialog() {

@@ -108,6 +108,7 @@ void DataExchange::Text(QLineEdit* edit, uint32_t& value, uint32_t min, uint32_t
     if (failed_) return;
     if (!saveAndValidate_) {
         edit->setText(QString::number(value));
+        edit->setCursorPosition(0);  // a number wider than its field shows its start
         return;
     }
     const std::optional<uint32_t> parsed = ScanUnsigned(edit->text().toStdString());
@@ -121,6 +122,7 @@ void DataExchange::Text(QLineEdit* edit, float& value, float min, float max) {
     if (failed_) return;
     if (!saveAndValidate_) {
         edit->setText(QString::fromStdString(FormatReal(value)));
+        edit->setCursorPosition(0);
         return;
     }
     const std::optional<double> parsed = ScanReal(edit->text().toStdString());

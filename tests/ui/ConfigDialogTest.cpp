@@ -139,6 +139,22 @@ private slots:
         auto again = Open();
         QCOMPARE(Text(*again, 1035), QString("20000"));
         QCOMPARE(Text(*again, 1033), QString("100"));
+        // A value wider than its field shows its start, not its tail.
+        QCOMPARE(again->Edit(1035)->cursorPosition(), 0);
+    }
+
+    // Typing in the mode list picks no entry, and Enter there is the dialog's OK.
+    void typedModeTextSelectsNothingAndEnterPressesOk() {
+        store->values["Configuration/Number"] = "2";
+        auto dlg = Open();
+        dlg->show();
+        QComboBox* list = dlg->VideoModeList();
+        list->setFocus();
+        QTest::keyClicks(list->lineEdit(), "6");
+        QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        QCOMPARE(dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(dlg->values.videoModeIndex, 2);
+        QCOMPARE(list->currentIndex(), 2);
     }
 
     void lastSwitchOfAGroupIsRefused_data() {
