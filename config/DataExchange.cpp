@@ -79,6 +79,9 @@ std::optional<double> DataExchange::ScanReal(std::string_view text) {
 }
 
 std::string DataExchange::FormatReal(double value) {
+    // A tiny negative entry narrows to -0 in a float field; "-0" would then be refused
+    // when the dialog is confirmed unchanged.
+    if (value == 0) value = 0;
     char buffer[64];
     const auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);

@@ -16,7 +16,8 @@ struct BitmapResource {
     size_t size = 0;
 
     const uint8_t* Pixels() const { return data + 40; }
-    int RowStride() const { return ((width * bitsPerPixel / 8) + 3) & ~3; }
+    // In 64 bits: the width of a damaged entry must not overflow the product.
+    int64_t RowStride() const { return (int64_t{width} * bitsPerPixel / 8 + 3) & ~int64_t{3}; }
 };
 
 struct RawResource {

@@ -508,6 +508,14 @@ private slots:
         QCOMPARE(DataExchange::FormatReal(19.f), std::string("19"));
         QCOMPARE(DataExchange::FormatReal(1.5f), std::string("1.5"));
     }
+
+    // "-1e-50" passes the range check of a 0..100 field as a float -0; what the field
+    // then shows must pass again.
+    void negativeZeroShowsAsZero() {
+        const float field = static_cast<float>(DataExchange::ScanReal("-1e-50").value());
+        QCOMPARE(DataExchange::FormatReal(field), std::string("0"));
+        QVERIFY(DataExchange::ScanReal(DataExchange::FormatReal(field)).has_value());
+    }
 };
 
 QTEST_MAIN(ConfigDialogTest)

@@ -150,6 +150,15 @@ TEST(ResourcesTest, EveryBitmapIsAPlain24BitDibOfItsSize) {
     }
 }
 
+TEST(ResourcesTest, RowStrideOfAHugeWidthDoesNotOverflow) {
+    platform::BitmapResource b;
+    b.width = 100000000;
+    EXPECT_EQ(b.RowStride(), 300000000);
+    b.width = 2147483647;
+    b.bitsPerPixel = 32;
+    EXPECT_EQ(b.RowStride(), int64_t{2147483647} * 4);
+}
+
 TEST(ResourcesTest, TexturesAreUnpaddedPowerOfTwoSquares) {
     for (int id : {res::kFlare, res::kGlow, res::kFloorTop, res::kFloorSide, res::kLuxo,
                    res::kSpark, res::kLogoMask, res::kLogo}) {
