@@ -23,7 +23,9 @@ IniDocument IniDocument::Parse(std::string_view text) {
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
 
         Line line;
-        if (!raw.empty() && raw.back() == '\r') {
+        // A carriage return is a line end only before a newline; a last line without
+        // one keeps it as text, or saving would drop it.
+        if (end != std::string_view::npos && !raw.empty() && raw.back() == '\r') {
             line.crlf = true;
             raw.remove_suffix(1);
         }

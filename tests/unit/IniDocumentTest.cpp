@@ -17,6 +17,8 @@ TEST(IniDocument, UnchangedDocumentsRoundTripByteForByte) {
         "bin\0ary\n\xff\xfe\n"s,
         "[open\n=novalue\n  ; comment\n# other\nk = \"quoted \\\" value\" \n",
         "\n\n\n",
+        "[A]\nk=v\r",  // a last line ending in a lone carriage return
+        "k=1.5ay\0\0\r"s,
     };
     for (const std::string& text : texts)
         EXPECT_EQ(IniDocument::Parse(text).Serialize(), text) << text;
