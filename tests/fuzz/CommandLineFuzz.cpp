@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/HostCommandLine.h"
 #include "app/RunMode.h"
+#include "settings/OptionTable.h"
 
 namespace {
 
@@ -41,8 +43,18 @@ void WindowIdParser(int argc, const char* const* argv) {
     }
 }
 
+void HostOptionParser(int argc, const char* const* argv) {
+    // The last argument doubles as XSCREENSAVER_WINDOW, so the variable is fuzzed too.
+    const HostCommandLine line =
+        HostCommandLine::Parse(argc, argv, argc > 1 ? argv[argc - 1] : nullptr);
+    for (const SettingOverride& o : line.overrides)
+        Require(o.option && ClampToRange(*o.option, o.value) == o.value,
+                "an override outside its option's range");
+}
+
 const std::vector<Parser>& Parsers() {
-    static const std::vector<Parser> parsers = {RunModeParser, SwitchParser, WindowIdParser};
+    static const std::vector<Parser> parsers = {RunModeParser, SwitchParser, WindowIdParser,
+                                                HostOptionParser};
     return parsers;
 }
 
