@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/SaverWnd.h"
 #include "platform/Quit.h"
@@ -30,6 +31,10 @@ bool SaverApp::CreatePreviewWindow(uint32_t hostWindow) {
         hostWatcher_.reset();
         return false;
     }
+    // The scene's start-up keeps the event loop busy for seconds, and the driver does not
+    // survive drawing into a window its host has just destroyed: a preview has nothing to
+    // save or restore, so the end of the host window ends the process at once.
+    HostWatcher::WatchFromThread(hostWindow, [] { std::_Exit(0); });
     // An input-only window has no pixels; a child that draws cannot live in it.
     if (!x11host::Drawable(hostWindow)) {
         if (!x11host::WindowSize(hostWindow)) {
