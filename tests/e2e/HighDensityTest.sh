@@ -7,12 +7,7 @@ write_settings PelsWidth=1024 PelsHeight=768
 
 # The host also keeps a client connected, so the server does not reset and drop the
 # resources set below.
-"$HOST_BIN" 320 240 >"$WORK/host.out" &
-HOST=$!
-PIDS+=("$HOST")
-for _ in $(seq 100); do [ -s "$WORK/host.out" ] && break; sleep 0.05; done
-HOST_ID=$(head -n1 "$WORK/host.out")
-[ -n "$HOST_ID" ] || fail "test host did not start"
+start_host
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	192"
 
 # Share of pixels in a part of a screenshot that are not black.

@@ -4,15 +4,6 @@ source "$(dirname "$0")/lib.sh"
 HOST_BIN=${QUORVANE_TEST_HOST:?QUORVANE_TEST_HOST names the test host program}
 start_xvfb 800x600x24
 
-start_host() {
-    "$HOST_BIN" 320 240 >"$WORK/host.out" &
-    HOST=$!
-    PIDS+=("$HOST")
-    for _ in $(seq 100); do [ -s "$WORK/host.out" ] && break; sleep 0.05; done
-    HOST_ID=$(head -n1 "$WORK/host.out")
-    [ -n "$HOST_ID" ] || fail "test host did not start"
-}
-
 # Runs a preview in a fresh host; leaves SAVER running with its child window checked.
 start_preview() {
     local id_text=$1

@@ -87,3 +87,14 @@ wait_exit() {
 window_size() {
     xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
 }
+
+# Starts the test host ($HOST_BIN) with a 320x240 window; extra arguments go to it.
+# Leaves HOST (its pid) and HOST_ID (its window).
+start_host() {
+    "$HOST_BIN" 320 240 "$@" >"$WORK/host.out" &
+    HOST=$!
+    PIDS+=("$HOST")
+    for _ in $(seq 100); do [ -s "$WORK/host.out" ] && break; sleep 0.05; done
+    HOST_ID=$(head -n1 "$WORK/host.out")
+    [ -n "$HOST_ID" ] || fail "test host did not start"
+}
