@@ -10,14 +10,20 @@
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("About .. ."));
-    setFixedSize(layout::UnitsToPixelsX(kWidthUnits), layout::UnitsToPixelsY(kHeightUnits));
+    QSize client(layout::UnitsToPixelsX(kWidthUnits), layout::UnitsToPixelsY(kHeightUnits));
 
     auto* picture = new QLabel(this);
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const QImage image = LoadBitmapImage(res::kAboutPicture);
-    if (!image.isNull()) picture->setPixmap(QPixmap::fromImage(image));
+    if (!image.isNull()) {
+        picture->setPixmap(QPixmap::fromImage(image));
+        // Our unit mapping rounds the template's height up by a pixel, which would leave
+        // a strip of bare dialog under the picture: the picture decides the size.
+        client = image.size();
+    }
     picture->setGeometry(0, 0, layout::UnitsToPixelsX(kPictureWidthUnits),
                          layout::UnitsToPixelsY(kPictureHeightUnits));
+    setFixedSize(client);
     picture_ = picture;
 }
 

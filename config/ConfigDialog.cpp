@@ -211,8 +211,12 @@ ConfigDialog::ConfigDialog(platform::ProfileStore& store)
 ConfigDialog::~ConfigDialog() = default;
 
 void ConfigDialog::CreateControls() {
-    // The font the template names; its metrics are what the dialog units assume.
-    QFont font(QStringLiteral("MS Sans Serif"));
+    // The template's font where it exists; otherwise faces of nearly the same metrics,
+    // so the fields hold their widest values. fontconfig's own fallback is far wider.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arimo"), QStringLiteral("Arial"),
+                      QStringLiteral("Helvetica")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     setFont(font);
@@ -247,6 +251,12 @@ void ConfigDialog::CreateControls() {
             }
             case layout::ControlKind::Edit: {
                 auto* edit = new QLineEdit(this);
+                // The fields were sized for a thin border and a one-pixel margin; the
+                // styles' thicker frames would hide the last digit of "20000" or "99.5".
+                edit->setStyleSheet(QStringLiteral(
+                    "QLineEdit { border: 1px solid #707070; padding: 0px; background: white; "
+                    "color: black; }"));
+                edit->setTextMargins(-1, 0, -1, 0);
                 edits_[c.id] = edit;
                 w = edit;
                 break;

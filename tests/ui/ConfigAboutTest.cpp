@@ -24,13 +24,19 @@ private slots:
 
     void showsThePictureUnderItsCaption() {
         QCOMPARE(about->windowTitle(), QString("About .. ."));
-        QCOMPARE(about->size(), QSize(350, 284));
         auto* picture = qobject_cast<QLabel*>(about->Picture());
         QVERIFY(picture);
         QCOMPARE(picture->pixmap().size(), QSize(350, 283));
+        // The picture covers the whole client area: no strip of bare dialog below or
+        // beside it.
+        QCOMPARE(about->size(), QSize(350, 283));
         const QImage shown = about->grab().toImage();
-        QCOMPARE(shown.pixel(0, 0), qRgb(10, 20, 200));
-        QCOMPARE(shown.pixel(349, 282), qRgb(10, 20, 200));
+        for (int x = 0; x < shown.width(); ++x) {
+            QCOMPARE(shown.pixel(x, 0), qRgb(10, 20, 200));
+            QCOMPARE(shown.pixel(x, shown.height() - 1), qRgb(10, 20, 200));
+        }
+        for (int y = 0; y < shown.height(); ++y)
+            QCOMPARE(shown.pixel(shown.width() - 1, y), qRgb(10, 20, 200));
     }
 
     void clickingThePictureLeavesItOpen() {

@@ -8,6 +8,7 @@
 #include "config/DataExchange.h"
 #include "config/ResourceException.h"
 #include "config/ToggleButton.h"
+#include "settings/OptionTable.h"
 #include "settings/Settings.h"
 #include "tests/support/FakeDisplayModes.h"
 #include "tests/support/MemoryProfileStore.h"
@@ -132,6 +133,8 @@ private slots:
         QCOMPARE(Text(*dlg, 1011), QString("0"));
         QCOMPARE(Text(*dlg, 1035), QString("0"));
         QCOMPARE(Text(*dlg, 1019), QString("2.12346"));
+        // A value wider than its field shows its start, not its tail.
+        QCOMPARE(dlg->Edit(1019)->cursorPosition(), 0);
         QCOMPARE(Text(*dlg, 1009), QString("0"));
         QCOMPARE(Text(*dlg, 1039), QString("0"));
         store->values["Configuration/BgNumSta"] = "123456";
@@ -139,8 +142,36 @@ private slots:
         auto again = Open();
         QCOMPARE(Text(*again, 1035), QString("20000"));
         QCOMPARE(Text(*again, 1033), QString("100"));
-        // A value wider than its field shows its start, not its tail.
         QCOMPARE(again->Edit(1035)->cursorPosition(), 0);
+    }
+
+    // Every field shows its widest ordinary value whole ("20000" stars, "99.5" for a
+    // radius): the text does not move when the cursor goes from its start to its end.
+    void everyFieldHoldsItsWidestValue() {
+        auto dlg = Open();
+        auto fits = [](QLineEdit* edit, const QString& text) {
+            edit->setText(text);
+            edit->setCursorPosition(0);
+            const QImage start = edit->grab().toImage();
+            edit->setCursorPosition(int(text.size()));
+            return start == edit->grab().toImage();
+        };
+        int fields = 0;
+        for (const Option& o : Options()) {
+            QLineEdit* edit = dlg->Edit(o.dialogControl);
+            if (!edit) continue;
+            ++fields;
+            QStringList widest = {QString::number(qint64(o.max))};
+            if (o.kind == OptionKind::TextReal) widest << QString::number(o.max - 0.5, 'f', 1);
+            for (const QString& text : widest)
+                QVERIFY2(fits(edit, text), qPrintable(QString("%1 in field %2 of %3 px")
+                                                          .arg(text)
+                                                          .arg(o.dialogControl)
+                                                          .arg(edit->width())));
+        }
+        QCOMPARE(fields, 12);
+        // The check sees a value that really is too wide.
+        QVERIFY(!fits(dlg->Edit(1035), QStringLiteral("4294967295")));
     }
 
     // Typing in the mode list picks no entry, and Enter there is the dialog's OK.

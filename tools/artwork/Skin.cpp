@@ -1,7 +1,10 @@
 // The configuration dialog's skin: a marble slab with an irregular rounded outline on
 // black, lettered in orange beside every control. The outline decided here is also the
 // window's region, so everything outside it stays pure black.
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "resources/DialogLayout.h"
 #include "resources/ResourceIds.h"
@@ -154,7 +157,7 @@ void MakeSkin(ResourceSink& sink, Library& lib, Fonts& fonts, std::vector<bool>&
     Mask engraved(kW, kH);
     // An engraved emblem in the empty lower right: a ring struck by a bolt.
     {
-        constexpr float ex = 462, ey = 372;
+        constexpr float ex = 462, ey = 360;
         Mask emblem(kW, kH);
         FillSdf(emblem, [&](float px, float py) {
             const float ring = std::fabs(SdCircle(px, py, ex, ey, 62)) - 3.5f;
@@ -166,6 +169,25 @@ void MakeSkin(ResourceSink& sink, Library& lib, Fonts& fonts, std::vector<bool>&
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) height.At(x, y) -= 1.4f * emblem.At(x, y);
         engraved = emblem;
+
+        // The maker's name cut under the emblem. It must stay clear of the border
+        // groove, or the two run together and the name cannot be read.
+        const std::string maker = "Tessary Screen Savers.";
+        constexpr int size = 12, pad = 2;
+        const Mask text = fonts.sansBold.Render(maker, size, pad);
+        const int ox = static_cast<int>(std::lround(ex - text.Width() / 2.0f));
+        const int oy = static_cast<int>(ey + 62 + 3.5f) + 2;
+        constexpr float kClearOfGroove = 25;  // the groove's centre lies at depth 19
+        for (int j = 0; j < text.Height(); ++j)
+            for (int i = 0; i < text.Width(); ++i) {
+                const float a = text.At(i, j);
+                if (a <= 0) continue;
+                const int px = ox + i, py = oy + j;
+                if (depth.At(px, py) < kClearOfGroove)
+                    throw std::runtime_error("the maker's name reaches the border groove");
+                height.At(px, py) -= 1.6f * a;
+                engraved.At(px, py) = std::max(engraved.At(px, py), 2.5f * a);
+            }
     }
 
     const Mask shade = Emboss(height, 0.55f);
@@ -244,7 +266,6 @@ void MakeSkin(ResourceSink& sink, Library& lib, Fonts& fonts, std::vector<bool>&
         letter(font, l.text, size, x, y, l.header ? orangeHi : orange,
                l.header ? orange : Hex(0xe86a0a));
     }
-    letter(fonts.sans, "Tessary Screen Savers.", 11, 452, 451, Hex(0x9a9a9a), Hex(0x7a7a7a));
 
     lib[res::kSkin] = skin;
     sink.AddBitmap(res::kSkin, skin);
