@@ -57,6 +57,28 @@ std::optional<std::pair<size_t, size_t>> FindList(const std::vector<Line>& lines
     return std::nullopt;
 }
 
+// Whether a list line closes its entry. Entries end in "\n"; the settings tool wraps a
+// long one over further lines, each continued with a backslash.
+bool EndsEntry(const std::string& text) {
+    if (!Continued(text)) return true;
+    size_t end = text.size() - 1;
+    while (end > 0 && IsSpace(text[end - 1])) --end;
+    return end >= 2 && text.compare(end - 2, 2, "\\n") == 0;
+}
+
+// The entries of the list after its first line, as first and last line.
+std::vector<std::pair<size_t, size_t>> Entries(const std::vector<Line>& lines, size_t first,
+                                               size_t last) {
+    std::vector<std::pair<size_t, size_t>> entries;
+    for (size_t i = first + 1; i <= last;) {
+        size_t end = i;
+        while (end < last && !EndsEntry(lines[end].text)) ++end;
+        entries.emplace_back(i, end);
+        i = end + 1;
+    }
+    return entries;
+}
+
 }  // namespace
 
 bool XScreenSaverList::IsOurEntry(const std::string& line) {
@@ -100,8 +122,8 @@ std::optional<std::string> XScreenSaverList::Add(const std::string& file) {
         return out + "programs:\t\\\n" + kEntry + "\n";
     }
     auto [first, last] = *list;
-    for (size_t i = first + 1; i <= last; ++i)
-        if (IsOurEntry(lines[i].text)) return std::nullopt;
+    for (const auto& [start, end] : Entries(lines, first, last))
+        if (IsOurEntry(lines[start].text)) return std::nullopt;
     // The first line may hold an entry of its own ("programs: maze --root").
     const std::string& head = lines[first].text;
     if (IsOurEntry(head.substr(head.find("programs:") + 9))) return std::nullopt;
@@ -126,17 +148,21 @@ std::optional<std::string> XScreenSaverList::Remove(const std::string& file) {
     if (!list) return std::nullopt;
     auto [first, last] = *list;
     bool removed = false;
-    for (size_t i = last; i > first; --i) {
-        if (!IsOurEntry(lines[i].text)) continue;
-        const bool wasLast = i == last;
-        const bool endNewline = lines[i].newline;
-        lines.erase(lines.begin() + static_cast<long>(i));
-        --last;
+    const auto entries = Entries(lines, first, last);
+    // From the end, so that erasing keeps the earlier entries' lines where they are.
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        const auto [start, end] = *entry;
+        if (!IsOurEntry(lines[start].text)) continue;
+        const bool wasLast = end == last;
+        const bool endNewline = lines[end].newline;
+        lines.erase(lines.begin() + static_cast<long>(start),
+                    lines.begin() + static_cast<long>(end) + 1);
+        last -= end - start + 1;
         removed = true;
         // The line before now ends the list: no continuation.
-        if (wasLast && Continued(lines[i - 1].text)) {
-            lines[i - 1].text.pop_back();
-            lines[i - 1].newline = endNewline;
+        if (wasLast && Continued(lines[start - 1].text)) {
+            lines[start - 1].text.pop_back();
+            lines[start - 1].newline = endNewline;
         }
     }
     if (!removed) return std::nullopt;

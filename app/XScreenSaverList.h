@@ -4,7 +4,8 @@
 #include <string>
 
 // The `programs:` list of ~/.xscreensaver, edited the way XScreenSaver's settings tool
-// writes it: one entry a line, each line but the last continued with a backslash.
+// writes it: one entry a line (a long one wrapped over more), each line but the last
+// continued with a backslash.
 // Every byte outside the entries we add or remove is kept.
 class XScreenSaverList {
 public:

@@ -12,7 +12,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick desktop-file-utils man-db
-  xscreensaver xscreensaver-gl xsecurelock mate-screensaver dpkg-dev python3
+  xscreensaver xscreensaver-gl xsecurelock mate-screensaver at-spi2-core python3-pyatspi
+  dpkg-dev python3
 )
 
 missing=()

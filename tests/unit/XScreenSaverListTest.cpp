@@ -85,4 +85,26 @@ TEST(XScreenSaverListTest, RemoveTakesEveryEntryOfOursAndMendsTheLastLine) {
     EXPECT_EQ(*removed, "programs:\t\\\n  maze --root \\n\ntimeout: 1\n");
 }
 
+TEST(XScreenSaverListTest, EntriesWrappedOverSeveralLines) {
+    // The settings tool wraps a long command line; the continuation is part of the entry.
+    const std::string wrapped =
+        "  GL: \t\t\t\tquorvane --root --balls 12 --gravity 50\t      \\\n"
+        "\t\t\t\t  --fps\t\t\t\t\t    \\n\\\n";
+    const std::string before = "programs:\t\\\n  maze --root \\n\\\n";
+    const std::string after = "  GL: \t\t\t\tgears --root \\n\\\n  qix -root \\n\n";
+    const auto removed = XScreenSaverList::Remove(kHead + before + wrapped + after + kTail);
+    ASSERT_TRUE(removed.has_value());
+    EXPECT_EQ(*removed, kHead + before + after + kTail);
+    EXPECT_FALSE(XScreenSaverList::Add(kHead + before + wrapped + after + kTail).has_value());
+    // Wrapped and last in the list: the entry before it now ends the list.
+    const std::string lastWrapped = before + "  GL: quorvane --root --balls 12 \\\n  --fps \\n\n";
+    const auto mended = XScreenSaverList::Remove(kHead + lastWrapped + kTail);
+    ASSERT_TRUE(mended.has_value());
+    EXPECT_EQ(*mended, kHead + "programs:\t\\\n  maze --root \\n\n" + kTail);
+    // A wrapped entry of another program that mentions us on its next line is not ours.
+    const std::string other = before + "  maze --root \\\n  --name quorvane \\n\n";
+    EXPECT_FALSE(XScreenSaverList::Remove(kHead + other + kTail).has_value());
+    EXPECT_TRUE(XScreenSaverList::Add(kHead + other + kTail).has_value());
+}
+
 }  // namespace
