@@ -13,6 +13,8 @@
 namespace {
 
 // What happened to the recorded objects, kept outside them since the sweep deletes them.
+// Declare it before the harness: the scene deletes the recorders still alive, and they
+// write here.
 struct DrawLog {
     struct Draw {
         int id;
@@ -59,8 +61,8 @@ Recorder* AddRecorder(DrawLog& log, int id) {
 }  // namespace
 
 TEST(SceneFrame, FirstFrameHasNoTimeAndLaterFramesMeasureTheClock) {
-    SceneHarness h(64, 48, 11, EmptyScene);
     DrawLog log;
+    SceneHarness h(64, 48, 11, EmptyScene);
     AddRecorder(log, 1);
     const FrameState& state = GetFrameState();
 
@@ -177,8 +179,8 @@ TEST(SceneFrame, StatisticsAreKeptWhileHiddenAndShownWhenSwitchedOn) {
 }
 
 TEST(SceneFrame, PendingObjectsAppearOnlyInTheNormalPassOfTheirFirstFrame) {
-    SceneHarness h(32, 32, 15, EmptyScene);
     DrawLog log;
+    SceneHarness h(32, 32, 15, EmptyScene);
     Recorder* spawner = AddRecorder(log, 1);
     AddRecorder(log, 2);
     bool spawned = false;
@@ -208,8 +210,8 @@ TEST(SceneFrame, PendingObjectsAppearOnlyInTheNormalPassOfTheirFirstFrame) {
 }
 
 TEST(SceneFrame, DeadObjectsAreDrawnTwiceThenSweptKeepingTheOrder) {
-    SceneHarness h(32, 32, 16, EmptyScene);
     DrawLog log;
+    SceneHarness h(32, 32, 16, EmptyScene);
     AddRecorder(log, 1);
     Recorder* dying = AddRecorder(log, 2);
     AddRecorder(log, 3);
