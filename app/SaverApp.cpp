@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/SaverWnd.h"
+#include "platform/FaultGrace.h"
 #include "platform/Quit.h"
 #include "platform/x11/HostWatcher.h"
 #include "platform/x11/X11Host.h"
@@ -35,6 +36,8 @@ bool SaverApp::CreatePreviewWindow(uint32_t hostWindow) {
     // survive drawing into a window its host has just destroyed: a preview has nothing to
     // save or restore, so the end of the host window ends the process at once.
     HostWatcher::WatchFromThread(hostWindow, [] { std::_Exit(0); });
+    // The driver may fault on the vanished window a moment before the watcher hears of it.
+    platform::ArmFaultGrace(500);
     // An input-only window has no pixels; a child that draws cannot live in it.
     if (!x11host::Drawable(hostWindow)) {
         if (!x11host::WindowSize(hostWindow)) {
@@ -103,7 +106,12 @@ bool SaverApp::CreateHostWindow(uint32_t hostWindow) {
         guestWatcher_.reset();
         return false;
     }
-    if (!root && hostGoneFromThread) HostWatcher::WatchFromThread(hostWindow, hostGoneFromThread);
+    if (!root && hostGoneFromThread) {
+        HostWatcher::WatchFromThread(hostWindow, hostGoneFromThread);
+        // The end of the host ends us 0.4 s after the watcher hears of it; the driver may
+        // fault on the vanished window before that.
+        platform::ArmFaultGrace(1000);
+    }
     saverWnd = new SaverWnd(store_);
     saverWnd->clientWidth = size->width();
     saverWnd->clientHeight = size->height();
