@@ -1,5 +1,7 @@
 #include "app/HeadlessRenderer.h"
 
+#include <sys/resource.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -126,6 +128,15 @@ void DropAlpha(const std::vector<uint8_t>& rgba, std::vector<uint8_t>& rgb) {
     }
 }
 
+// Processor time of every thread of the process (the driver rasterises on threads of its
+// own): on a busy machine it tells more about the work than the clock does.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
@@ -172,9 +183,11 @@ int RunHeadlessRenderer(int argc, char** argv) {
         scene->glContext->width = options.width;
         scene->glContext->height = options.height;
 
+        const double initCpuStart = ProcessCpuMs();
         const auto initStart = std::chrono::steady_clock::now();
         scene->Init();
         const double initMs = MillisecondsSince(initStart);
+        const double initCpuMs = ProcessCpuMs() - initCpuStart;
         scene->Resize(options.width, options.height);
 
         const double startMs = clock.now;
@@ -182,6 +195,7 @@ int RunHeadlessRenderer(int argc, char** argv) {
         std::vector<uint8_t> rgb;
         char name[32];
         double renderMs = 0;
+        const double renderCpuStart = ProcessCpuMs();
         int drawn = 0;
         for (int frame = 0; frame < options.frames && !platform::QuitRequested(); ++frame) {
             clock.now = startMs + frame * stepMs;
@@ -205,6 +219,8 @@ int RunHeadlessRenderer(int argc, char** argv) {
             std::printf("frames        : %d\n", drawn);
             std::printf("frames/second : %.2f\n", drawn / (renderMs / 1000.0));
             std::printf("ms/frame      : %.3f\n", renderMs / drawn);
+            std::printf("Init cpu      : %.1f ms\n", initCpuMs);
+            std::printf("cpu ms/frame  : %.3f\n", (ProcessCpuMs() - renderCpuStart) / drawn);
         }
         scene.reset();
     }

@@ -110,17 +110,27 @@ void Background::Draw(float dt) {
         glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        for (const auto& star : stars) {
-            glPointSize(star->size);
-            glBegin(GL_POINTS);
-            glColor3f(star->colour.x / 255.0f, star->colour.y / 255.0f, star->colour.z / 255.0f);
-            glVertex3f(star->position.x, star->position.y, star->position.z);
-            glEnd();
-        }
-
         glEndList();
         listBuilt = true;
     }
     glCallList(kBackgroundList);
+    DrawStars();
     glPopMatrix();
+}
+
+// Most stars lie outside the picture (and in the mirrored pass outside the floor's
+// scissor box), yet each costs the driver a draw of its own; those are left out. Every
+// size is still set in order, so the point size in force stays what it always was.
+void Background::DrawStars() {
+    cull.Capture();
+    // A smooth point reaches half its size plus its soft edge beyond its centre.
+    constexpr double kEdge = 4;
+    for (const auto& star : stars) {
+        glPointSize(star->size);
+        if (!cull.PointMayShow(star->position, 0.5 * star->size + kEdge)) continue;
+        glBegin(GL_POINTS);
+        glColor3f(star->colour.x / 255.0f, star->colour.y / 255.0f, star->colour.z / 255.0f);
+        glVertex3f(star->position.x, star->position.y, star->position.z);
+        glEnd();
+    }
 }

@@ -5,10 +5,11 @@
 
 #include "objects/SceneObject.h"
 #include "objects/Star.h"
+#include "render/ScreenCull.h"
 
 class GLUquadric;
 
-// The sky sphere and the star field, compiled once into display list 1.
+// The sky sphere, compiled once into display list 1, and the star field in front of it.
 class Background : public SceneObject {
 public:
     Background(int starCount, const Vec3& colour1, const Vec3& colour2, const Vec3& colour3,
@@ -22,4 +23,9 @@ public:
     GLUquadric* quadric = nullptr;
     std::vector<std::unique_ptr<Star>> stars;
     bool listBuilt = false;
+
+private:
+    void DrawStars();
+
+    ScreenCull cull;
 };
