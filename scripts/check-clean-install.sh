@@ -97,7 +97,7 @@ echo "ldd: every library found"
 step "quorvane --help"
 in_root /usr/bin/quorvane --help >"$WORK/help.txt" 2>&1 || fail "--help failed: $(cat "$WORK/help.txt")"
 head -n 2 "$WORK/help.txt"
-in_root man -w quorvane 2>/dev/null || echo "(man-db is not in a minimal system; the page is $(in_root dpkg -L quorvane | grep man6))"
+in_root man -w quorvane 2>/dev/null || echo "(man-db is not in a minimal system; the page is $(in_root dpkg -L quorvane | grep "quorvane\.6"))"
 
 step "headless renderer"
 start=$SECONDS
