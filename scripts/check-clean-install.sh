@@ -8,8 +8,8 @@
 #
 #   scripts/check-clean-install.sh [BUILD_DIR]
 #
-# BUILD_DIR (default build) must be configured with -DCMAKE_INSTALL_PREFIX=/usr and built
-# with its tests (the host-mode check uses tests/e2e/quorvane_test_host for a host window).
+# BUILD_DIR (default build) must be built with its tests (the host-mode check uses
+# tests/e2e/quorvane_test_host for a host window).
 # QUORVANE_BOOKWORM_TAR=file reuses a tarball made by `mmdebstrap --variant=minbase
 # bookworm file`; MIRROR overrides the Debian mirror; KEEP=dir keeps the screenshot and
 # the first rendered frame there. Recommends are not installed, so only Depends count;
@@ -24,8 +24,6 @@ fail() {
 }
 step() { echo "== $(date -u +%H:%M:%S) $*"; }
 [ "$(id -u)" = 0 ] || fail "run as root (it builds and enters a chroot)"
-prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$BUILD/CMakeCache.txt" 2>/dev/null || true)
-[ "$prefix" = /usr ] || fail "$BUILD has install prefix '$prefix'; configure it with -DCMAKE_INSTALL_PREFIX=/usr"
 HOST_BIN=$BUILD/tests/e2e/quorvane_test_host
 [ -x "$HOST_BIN" ] || fail "$HOST_BIN is missing: build the tests"
 for tool in mmdebstrap Xvfb import xdotool cpack; do

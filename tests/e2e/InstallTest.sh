@@ -23,8 +23,8 @@ python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
     "$PREFIX/share/xscreensaver/config/quorvane.xml" || fail "quorvane.xml is not well-formed"
 grep -q '^Categories=Screensaver;$' "$PREFIX/share/applications/screensavers/quorvane.desktop" ||
     fail "the MATE entry is not in the Screensaver category"
-grep -q '^Exec=.*/libexec/xscreensaver/quorvane --root$' "$PREFIX/share/applications/screensavers/quorvane.desktop" ||
-    fail "the MATE entry does not run the hack with --root"
+grep -qx "Exec=$PREFIX/libexec/xscreensaver/quorvane --root" "$PREFIX/share/applications/screensavers/quorvane.desktop" ||
+    fail "the MATE entry does not run the hack installed in $PREFIX with --root: $(grep Exec "$PREFIX/share/applications/screensavers/quorvane.desktop")"
 if command -v desktop-file-validate >/dev/null; then
     for f in "$PREFIX"/share/applications/quorvane.desktop "$PREFIX"/share/applications/screensavers/quorvane.desktop; do
         desktop-file-validate "$f" || fail "$f is not a valid desktop entry"
@@ -54,6 +54,10 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
         share/applications/screensavers/quorvane.desktop share/man/man6/quorvane.6.gz; do
         grep -q "$f" "$WORK/contents" || fail "the .deb lacks $f"
     done
+    # Under /usr whatever the build's prefix, and the MATE entry names that path.
+    grep -q ' \./usr/bin/quorvane$' "$WORK/contents" || fail "the .deb does not install under /usr"
+    dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/screensavers/quorvane.desktop |
+        grep -qx "Exec=/usr/libexec/xscreensaver/quorvane --root" || fail "the .deb's MATE entry does not name /usr/libexec"
     depends=$(dpkg-deb -f "$deb" Depends)
     for lib in libqt6gui6 libglu1-mesa libc6 qt6-qpa-plugins; do
         echo "$depends" | grep -q "$lib" || fail "the .deb does not depend on $lib: $depends"

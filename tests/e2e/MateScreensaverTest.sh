@@ -1,8 +1,8 @@
-# mate-screensaver runs the installed entry: `cmake --install` to the build's own prefix
-# (MATE hides an entry whose TryExec path does not exist, so a scratch prefix will not
-# do), made in a private mount namespace over an overlay so the real system is untouched.
-# Activation starts the hack with --root and it draws; deactivation ends it within a
-# second and the daemon goes on answering.
+# mate-screensaver runs the installed entry. MATE lists an entry only when its TryExec
+# exists and runs a hack only from /usr/libexec/xscreensaver (or a few folders of its
+# own), so the test installs into /usr, over an overlay in a private mount namespace that
+# leaves the real system untouched. Activation starts the hack with --root and it draws;
+# deactivation ends it within a second and the daemon goes on answering.
 if [ -z "${QUORVANE_MOUNT_NS:-}" ]; then
     command -v mate-screensaver >/dev/null || {
         echo "SKIP: mate-screensaver is not installed (scripts/install-deps.sh)"
@@ -13,12 +13,11 @@ if [ -z "${QUORVANE_MOUNT_NS:-}" ]; then
 fi
 source "$(dirname "$0")/lib.sh"
 BUILD=${QUORVANE_BUILD_DIR:?QUORVANE_BUILD_DIR names the build directory}
-PREFIX=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$BUILD/CMakeCache.txt")
-[ -d "$PREFIX" ] || fail "install prefix '$PREFIX' does not exist"
+PREFIX=/usr
 mkdir -p "$WORK/upper" "$WORK/overlay-work"
 mount -t overlay quorvane-test -o "lowerdir=$PREFIX,upperdir=$WORK/upper,workdir=$WORK/overlay-work" "$PREFIX" ||
     fail "cannot lay an overlay over $PREFIX"
-cmake --install "$BUILD" >"$WORK/install.log" 2>&1 || fail "cmake --install failed: $(tail -5 "$WORK/install.log")"
+cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || fail "cmake --install failed: $(tail -5 "$WORK/install.log")"
 HACK=$PREFIX/libexec/xscreensaver/quorvane
 [ -x "$HACK" ] || fail "$HACK was not installed"
 
