@@ -58,6 +58,11 @@ int CommitLoop(const char* fileName) {
         for (int i = 0; i < kLoopKeys; ++i)
             store.WriteProfileString("Configuration", "Key" + std::to_string(i), value);
         store.Commit();
+        // Tells the parent both value sets have been saved; its kill lands from here on.
+        if (round == 1) {
+            std::fputs("saved\n", stdout);
+            std::fflush(stdout);
+        }
     }
 }
 
@@ -333,7 +338,10 @@ private slots:
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(), {"--commit-loop", name});
             QVERIFY(child.waitForStarted());
-            QThread::msleep(30 + random->bounded(120));
+            // Counted from the child's first saves, not its start: a slow start-up
+            // (a sanitized build) would otherwise have every kill land before any save.
+            QVERIFY(child.waitForReadyRead(60000));
+            QThread::msleep(random->bounded(120));
             ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished());
 
