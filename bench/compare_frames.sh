@@ -4,13 +4,16 @@
 # differing pixels and mean difference (fraction of full scale) and keeps an amplified
 # difference image of the worst frame of each case.
 #
-#   bench/compare_frames.sh BEFORE AFTER OUTDIR [FRAMES] [SECONDS PER FRAME]
+#   bench/compare_frames.sh BEFORE AFTER OUTDIR [FRAMES] [SECONDS PER FRAME] [BALLS]
+#
+# BALLS, when given, is stored as "NoBalls" for both cases.
 set -euo pipefail
 before=$(realpath "$1")
 after=$(realpath "$2")
 out=$3
 frames=${4:-50}
 dt=${5:-0.04}
+balls=${6:-}
 mkdir -p "$out"
 out=$(realpath "$out")
 work=$(mktemp -d)
@@ -25,9 +28,11 @@ render() { # program config-home directory
 for case in nobolts defaults; do
   home=$work/$case/config
   mkdir -p "$home/Tessary Screen Savers."
-  if [ "$case" = nobolts ]; then
-    printf '[Configuration]\nLightnDi=0\n' >"$home/Tessary Screen Savers./quorvane.conf"
-  fi
+  {
+    printf '[Configuration]\n'
+    if [ "$case" = nobolts ]; then printf 'LightnDi=0\n'; fi
+    if [ -n "$balls" ]; then printf 'NoBalls=%s\n' "$balls"; fi
+  } >"$home/Tessary Screen Savers./quorvane.conf"
   render "$before" "$home" "$work/$case/before"
   render "$after" "$home" "$work/$case/after"
   worst=0 worstFrame="" total=0 changedFrames=0

@@ -10,6 +10,13 @@
 
 namespace {
 
+// Ball spheres take list numbers of their own, clear of the background's, the lightning's
+// and the console's (and of the numbers that unknown characters select).
+unsigned NextSphereList() {
+    static unsigned next = 5000;
+    return next++;
+}
+
 // Stops a texture choice that could otherwise draw forever (every enabled texture
 // failing, or a stored file with all of them off).
 constexpr int kMaxTextureDraws = 10000;
@@ -24,10 +31,15 @@ Vec3 RandomColour(float min, float max) {
 }  // namespace
 
 Ball::Ball(bool luxo, bool marble, bool wood, bool checker1, bool checker2, bool solid_, bool wire,
-           bool textured_) {
+           bool textured_, const Ball* sparkAndGlow) {
     if (textured_) textured_ = ChooseTexture(luxo, marble, wood, checker1, checker2);
-    sparkTexture.LoadBitmap(res::kSpark);
-    glowTexture.LoadBitmap(res::kGlow);
+    if (sparkAndGlow) {
+        sparkTexture = sparkAndGlow->sparkTexture;
+        glowTexture = sparkAndGlow->glowTexture;
+    } else {
+        sparkTexture.LoadBitmap(res::kSpark);
+        glowTexture.LoadBitmap(res::kGlow);
+    }
     allowSolid = solid_;
     allowWire = wire;
     // A ball without a surface texture never takes the textured style.
@@ -197,7 +209,7 @@ void Ball::Draw(float dt) {
     glPushMatrix();
     glTranslatef(position.x, position.y, position.z);
     glMultMatrixd(orientation);
-    if (quadric) gluSphere(quadric, radius, 2 * detail, detail);
+    if (quadric) DrawSphere();
     glPopMatrix();
 }
 
@@ -213,4 +225,25 @@ bool Ball::Dump() {
     for (int i = 0; i < 16; ++i) std::printf(i % 4 == 0 ? "\n  %f" : " %f", orientation[i]);
     std::printf("\n");
     return true;
+}
+
+// The sphere changes only when the ball is reborn or restyled, so GLU's vertices are kept
+// in a display list of the ball's own instead of being worked out and sent every draw.
+void Ball::DrawSphere() {
+    // Mesa crashes replaying such a list in feedback or selection mode; those draw as before.
+    GLint mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    if (mode != GL_RENDER) {
+        gluSphere(quadric, radius, 2 * detail, detail);
+        return;
+    }
+    const SphereKey key{radius, detail, solid, textured};
+    if (!sphereList || !(key == sphereKey)) {
+        if (!sphereList) sphereList = NextSphereList();
+        glNewList(sphereList, GL_COMPILE);
+        gluSphere(quadric, radius, 2 * detail, detail);
+        glEndList();
+        sphereKey = key;
+    }
+    glCallList(sphereList);
 }

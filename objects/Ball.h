@@ -8,8 +8,10 @@ class GLUquadric;
 // is reborn above the box.
 class Ball : public SceneObject {
 public:
+    // sparkAndGlow: an earlier ball whose spark and glow textures (the same pictures for
+    // every ball) this one uses instead of loading its own.
     Ball(bool luxo, bool marble, bool wood, bool checker1, bool checker2, bool solid, bool wire,
-         bool textured);
+         bool textured, const Ball* sparkAndGlow = nullptr);
     ~Ball() override;
     Ball(const Ball&) = delete;
     Ball& operator=(const Ball&) = delete;
@@ -41,6 +43,16 @@ public:
     GLUquadric* quadric = nullptr;
 
 private:
+    struct SphereKey {
+        float radius = 0;
+        int detail = 0;
+        bool solid = false, textured = false;
+        bool operator==(const SphereKey&) const = default;
+    };
+    void DrawSphere();
+    unsigned sphereList = 0;
+    SphereKey sphereKey;
+
     // The surface texture, drawn once at construction. False when none could be made.
     bool ChooseTexture(bool luxo, bool marble, bool wood, bool checker1, bool checker2);
 };

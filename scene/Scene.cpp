@@ -147,9 +147,11 @@ void Scene::Init() {
         line(0.45f, "");
     }
 
+    const Ball* firstBall = nullptr;
     for (int i = 0; i < ballCount; ++i) {
         auto ball = std::make_unique<Ball>(useLuxo, useMarble, useWood, useChecker1, useChecker2,
-                                           solidBalls, wireBalls, texturedBalls);
+                                           solidBalls, wireBalls, texturedBalls, firstBall);
+        if (!firstBall) firstBall = ball.get();
         ball->Init(static_cast<float>(gForce), ballDetail, TruncateToInt(ballRadiusMin),
                    TruncateToInt(ballRadiusMax), explosionSize);
         SceneObjects.push_back(std::move(ball));

@@ -217,6 +217,51 @@ TEST_F(ObjectDraw, LuxoOnlyTexturedBallsShowBitmap177) {
     EXPECT_GT(textured, 20);
 }
 
+// A ball keeps its sphere from draw to draw; a reborn or restyled ball must not show
+// the old one. Each change against a ball drawn for the first time in its new shape.
+TEST_F(ObjectDraw, AKeptSphereFollowsEveryChangeOfShape) {
+    struct Change {
+        const char* name;
+        void (*apply)(Ball&);
+    };
+    const Change changes[] = {
+        {"radius", [](Ball& b) { b.radius = 12; }},
+        {"detail", [](Ball& b) { b.detail = 9; }},
+        {"wire", [](Ball& b) { b.solid = false; }},
+        {"untextured", [](Ball& b) { b.textured = false; }},
+    };
+    auto start = [](Ball& b) {
+        b.radius = 8;
+        b.detail = 6;
+        b.solid = true;
+        b.textured = true;
+        b.spinAngle = 0;
+        b.colour = {0.9f, 0.6f, 0.3f};
+    };
+    auto picture = [](Ball& b) {
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        b.Draw(0);
+        return surface->ReadPixels();
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        auto kept = HighBall(true, true, true, true);
+        start(*kept);
+        const auto before = picture(*kept);
+        change.apply(*kept);
+        const auto after = picture(*kept);
+
+        auto fresh = HighBall(true, true, true, true);
+        start(*fresh);
+        fresh->texture = kept->texture;
+        change.apply(*fresh);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, picture(*fresh));
+    }
+}
+
 // Column-major 4 x 4 product, as GL multiplies.
 std::vector<double> Multiply(const double* a, const double* b) {
     std::vector<double> m(16, 0.0);

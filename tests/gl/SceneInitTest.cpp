@@ -1,11 +1,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "objects/Ball.h"
 #include "objects/SpinLight.h"
 #include "render/ConsoleText.h"
+#include "render/Texture.h"
 #include "resources/ResourceIds.h"
 #include "tests/gl/SceneFixture.h"
 #include "tests/support/FakeResources.h"
@@ -17,6 +19,17 @@ std::vector<SpinLight*> Lights() {
     for (auto& o : SceneObjects)
         if (auto* l = dynamic_cast<SpinLight*>(o.get())) out.push_back(l);
     return out;
+}
+
+std::vector<uint8_t> TexelsOf(const Texture& texture) {
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<uint8_t> texels(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
 }
 
 int OrangePixels(const std::vector<uint8_t>& px, int width, int y0, int y1) {
@@ -46,6 +59,21 @@ TEST(SceneInit, CreatesBallsThenLightsAndPlacesTheFixedObjects) {
         ASSERT_NE(ball, nullptr);
         EXPECT_EQ(ball->radiusMin, 5.0f);
         EXPECT_EQ(ball->radiusMax, 15.0f);
+    }
+    // One spark and one glow texture for every ball, the same pictures a ball would load.
+    const auto* first = dynamic_cast<Ball*>(SceneObjects[0].get());
+    for (const auto& [shared, id] :
+         {std::pair{first->sparkTexture, res::kSpark}, std::pair{first->glowTexture, res::kGlow}}) {
+        Texture own;
+        ASSERT_TRUE(own.LoadBitmap(id));
+        EXPECT_NE(shared.name, own.name);
+        EXPECT_EQ(TexelsOf(shared), TexelsOf(own));
+        EXPECT_GT(TexelsOf(own).size(), 0u);
+    }
+    for (int i = 1; i < 3; ++i) {
+        const auto* ball = dynamic_cast<Ball*>(SceneObjects[i].get());
+        EXPECT_EQ(ball->sparkTexture.name, first->sparkTexture.name);
+        EXPECT_EQ(ball->glowTexture.name, first->glowTexture.name);
     }
     const auto lights = Lights();
     ASSERT_EQ(lights.size(), 4u);
