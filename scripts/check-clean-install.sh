@@ -91,6 +91,12 @@ missing=$(in_root sh -c 'ldd /usr/bin/quorvane /usr/lib/x86_64-linux-gnu/qt6/plu
     /usr/lib/x86_64-linux-gnu/qt6/plugins/xcbglintegrations/*.so' | grep "not found" || true)
 [ -z "$missing" ] || fail "libraries missing: $missing"
 echo "ldd: every library found"
+# Hosts find the hack where the entries and MATE look for it.
+in_root sh -c 'hack=$(sed -n "s/^TryExec=//p" /usr/share/applications/screensavers/quorvane.desktop) &&
+    [ "$hack" = /usr/libexec/xscreensaver/quorvane ] && [ -x "$hack" ] &&
+    [ -s /usr/share/xscreensaver/config/quorvane.xml ]' ||
+    fail "the MATE entry, the hack or the XScreenSaver description is not where the hosts look"
+echo "MATE entry, hack and XScreenSaver description in place"
 
 step "quorvane --help"
 in_root /usr/bin/quorvane --help >"$WORK/help.txt" 2>&1 || fail "--help failed: $(cat "$WORK/help.txt")"

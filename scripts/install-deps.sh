@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick desktop-file-utils man-db
   xscreensaver xscreensaver-gl xsecurelock mate-screensaver at-spi2-core python3-pyatspi
-  dpkg-dev python3
+  libglib2.0-bin dbus dpkg-dev python3
 )
 
 missing=()
