@@ -98,14 +98,15 @@ read -r -a words <<<"$line"
 XSCREENSAVER_WINDOW=$HOST_ID QUORVANE_TRACE_FIRST_FRAME=1 "${words[@]}" 2>"$WORK/saver.err" &
 SAVER=$!
 PIDS+=("$SAVER")
-for _ in $(seq 300); do
+# Start-up is slow on a loaded machine and slower still in a sanitized build.
+for _ in $(seq 600); do
     grep -q "first frame presented" "$WORK/saver.err" && break
     kill -0 "$SAVER" 2>/dev/null || break
     sleep 0.1
 done
 grep -q "first frame presented" "$WORK/saver.err" || fail "'$line' drew nothing: $(cat "$WORK/saver.err")"
 kill -TERM "$SAVER"
-wait_exit "$SAVER" 2 || fail "'$line' outlived SIGTERM"
+wait_exit "$SAVER" 5 || fail "'$line' outlived SIGTERM"
 [ "$RC" = 0 ] || fail "'$line' ended with $RC: $(cat "$WORK/saver.err")"
 
 # The tool's file as --register and --unregister meet it: listed once, and taken out whole.
