@@ -237,6 +237,10 @@ void Ball::DrawSphere() {
         gluSphere(quadric, radius, 2 * detail, detail);
         return;
     }
+    // Most of the mirrored pass is cut to the floor's scissor box; a ball whose picture
+    // falls wholly outside it (or outside the window) has nothing to draw.
+    cull.Capture();
+    if (!cull.BoxMayShow({-radius, -radius, -radius}, {radius, radius, radius}, 2)) return;
     const SphereKey key{radius, detail, solid, textured};
     if (!sphereList || !(key == sphereKey)) {
         if (!sphereList) sphereList = NextSphereList();

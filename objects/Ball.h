@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/SceneObject.h"
+#include "render/ScreenCull.h"
 
 class GLUquadric;
 
@@ -52,6 +53,7 @@ private:
     void DrawSphere();
     unsigned sphereList = 0;
     SphereKey sphereKey;
+    ScreenCull cull;
 
     // The surface texture, drawn once at construction. False when none could be made.
     bool ChooseTexture(bool luxo, bool marble, bool wood, bool checker1, bool checker2);

@@ -55,6 +55,22 @@ bool ScreenCull::PointMayShow(const Vec3& p, double margin) const {
     return Overlaps(x, y, x, y, margin);
 }
 
+bool ScreenCull::BoxMayShow(const Vec3& low, const Vec3& high, double margin) const {
+    // The picture of whatever lies in the box lies within the hull of its corners' pictures.
+    double left = 0, bottom = 0, right = 0, top = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p{corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
+                     corner & 4 ? high.z : low.z};
+        double x, y;
+        if (!Project(p, x, y)) return true;
+        left = corner ? std::min(left, x) : x;
+        right = corner ? std::max(right, x) : x;
+        bottom = corner ? std::min(bottom, y) : y;
+        top = corner ? std::max(top, y) : y;
+    }
+    return Overlaps(left, bottom, right, top, margin);
+}
+
 bool ScreenCull::SegmentMayShow(const Vec3& a, const Vec3& b, double margin) const {
     // With both ends in front of the eye the whole segment is, and its picture is the
     // straight line between the two projected ends.

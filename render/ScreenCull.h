@@ -12,6 +12,8 @@ public:
     // margin: how far in pixels the drawn shape reaches beyond the projected point or line.
     bool PointMayShow(const Vec3& p, double margin) const;
     bool SegmentMayShow(const Vec3& a, const Vec3& b, double margin) const;
+    // Anything inside the axis-aligned box from low to high.
+    bool BoxMayShow(const Vec3& low, const Vec3& high, double margin) const;
 
 private:
     bool Project(const Vec3& p, double& x, double& y) const;

@@ -8,7 +8,7 @@
 #include "render/ScreenCull.h"
 #include "tests/gl/OffscreenSuite.h"
 
-// Culled drawing against drawing everything: points and wide smooth lines thrown in and
+// Culled drawing against drawing everything: points, wide smooth lines and spheres thrown in and
 // around the picture and a scissor box must come out pixel for pixel the same, while the
 // cull does leave many of them out.
 
@@ -23,6 +23,11 @@ struct Star {
 
 struct Line {
     Vec3 a, b;
+};
+
+struct Ball {
+    Vec3 centre;
+    float radius;
 };
 
 class ScreenCullPicture : public OffscreenSuite {
@@ -54,8 +59,14 @@ protected:
             const Vec3 d{RandomRange(-25, 25), RandomRange(-25, 25), RandomRange(-100, 100)};
             lines.push_back({a, a + d});
         }
+        for (int i = 0; i < 200; ++i)
+            balls.push_back(
+                {{RandomRange(-240, 240), RandomRange(-240, 240), -500}, RandomRange(3, 25)});
+        quadric = gluNewQuadric();
         glDisable(GL_SCISSOR_TEST);
     }
+
+    void TearDown() override { gluDeleteQuadric(quadric); }
 
     Pixels Draw(bool culled) {
         glClearColor(0.1f, 0.2f, 0.3f, 0);
@@ -84,11 +95,23 @@ protected:
         glEnd();
         glLineWidth(1);
         glPointSize(1);
+        for (const Ball& b : balls) {
+            const Vec3 reach{b.radius, b.radius, b.radius};
+            if (culled && !cull.BoxMayShow(b.centre - reach, b.centre + reach, 2)) continue;
+            ++kept;
+            glColor4f(0.9f, 0.5f, 0.2f, 0.7f);
+            glPushMatrix();
+            glTranslatef(b.centre.x, b.centre.y, b.centre.z);
+            gluSphere(quadric, b.radius, 12, 6);
+            glPopMatrix();
+        }
         return surface->ReadPixels();
     }
 
     std::vector<Star> stars;
     std::vector<Line> lines;
+    std::vector<Ball> balls;
+    GLUquadric* quadric = nullptr;
     int kept = 0;
 };
 
@@ -102,9 +125,9 @@ TEST_F(ScreenCullPicture, LeavesOutOnlyWhatWouldNotShow) {
     struct Case {
         const char* name;
         bool scissor;
-        int keptAtMost;  // out of 3400
+        int keptAtMost;  // out of 3600
     };
-    for (const Case& c : {Case{"whole picture", false, 3200}, Case{"scissor box", true, 1200}}) {
+    for (const Case& c : {Case{"whole picture", false, 3400}, Case{"scissor box", true, 1300}}) {
         SCOPED_TRACE(c.name);
         if (c.scissor) {
             glScissor(90, 130, 210, 150);
