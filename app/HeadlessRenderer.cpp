@@ -2,7 +2,6 @@
 
 #include <sys/resource.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RenderOptions.h"
 #include "platform/Clock.h"
 #include "platform/Quit.h"
 #include "platform/egl/EglSurface.h"
@@ -30,16 +30,6 @@ constexpr const char* kUsage =
     "usage: quorvane --render DIR --size WxH --frames N --dt SECONDS --seed N [--bench]\n"
     "       quorvane --render --bench [--size WxH] [--frames N] [--dt SECONDS] [--seed N]\n";
 
-struct Options {
-    std::string directory;
-    int width = 1280;
-    int height = 720;
-    int frames = 1;
-    double dt = 0.04;
-    std::optional<uint32_t> seed;
-    bool bench = false;
-};
-
 // A clock that moves only when told: frame i is read at exactly i x dt, so a run
 // replays bit for bit.
 class StepClock final : public platform::Clock {
@@ -55,65 +45,6 @@ std::string ProgramBaseName(const char* argv0) {
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || program.empty()) program = argv0 ? argv0 : "quorvane";
     return program.stem().string();
-}
-
-bool ParseInt(const char* text, long long min, long long max, long long& out) {
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text, &end, 10);
-    if (end == text || *end != '\0' || errno || value < min || value > max) return false;
-    out = value;
-    return true;
-}
-
-bool ParseSize(const char* text, int& width, int& height) {
-    const char* x = std::strchr(text, 'x');
-    if (!x) return false;
-    long long w = 0, h = 0;
-    const std::string left(text, x);
-    if (!ParseInt(left.c_str(), 1, 16384, w) || !ParseInt(x + 1, 1, 16384, h)) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
-
-bool ParseSeconds(const char* text, double& out) {
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(value >= 0) || value > 3600) return false;
-    out = value;
-    return true;
-}
-
-std::optional<Options> Parse(int argc, char** argv) {
-    Options options;
-    int i = 2;
-    if (i < argc && std::strncmp(argv[i], "--", 2) != 0) options.directory = argv[i++];
-    for (; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name == "--bench") {
-            options.bench = true;
-            continue;
-        }
-        if (i + 1 >= argc) return std::nullopt;
-        const char* value = argv[++i];
-        long long number = 0;
-        if (name == "--size") {
-            if (!ParseSize(value, options.width, options.height)) return std::nullopt;
-        } else if (name == "--frames") {
-            if (!ParseInt(value, 1, 1000000, number)) return std::nullopt;
-            options.frames = static_cast<int>(number);
-        } else if (name == "--dt") {
-            if (!ParseSeconds(value, options.dt)) return std::nullopt;
-        } else if (name == "--seed") {
-            if (!ParseInt(value, 0, UINT32_MAX, number)) return std::nullopt;
-            options.seed = static_cast<uint32_t>(number);
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!options.bench && options.directory.empty()) return std::nullopt;
-    return options;
 }
 
 // The picture without its alpha channel: the clear colour's alpha is 0, and a viewer
@@ -145,12 +76,12 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int RunHeadlessRenderer(int argc, char** argv) {
-    const std::optional<Options> parsed = Parse(argc, argv);
+    const std::optional<RenderOptions> parsed = RenderOptions::Parse(argc, argv);
     if (!parsed) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    const Options& options = *parsed;
+    const RenderOptions& options = *parsed;
 
     namespace fs = std::filesystem;
     if (!options.bench) {

@@ -1,5 +1,6 @@
 // The command line: the input split at NUL bytes into arguments, given to every parser
 // of arguments the program has. A new parser is one more line in Parsers().
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/HostCommandLine.h"
+#include "app/RenderOptions.h"
 #include "app/RunMode.h"
 #include "settings/OptionTable.h"
 
@@ -52,9 +54,23 @@ void HostOptionParser(int argc, const char* const* argv) {
                 "an override outside its option's range");
 }
 
+// The headless renderer's arguments: argv[1] stands for --render, which main() has
+// already matched.
+void RenderOptionParser(int argc, const char* const* argv) {
+    const auto options = RenderOptions::Parse(argc, argv);
+    if (!options) return;
+    Require(options->bench || !options->directory.empty(), "nowhere to write the frames");
+    Require(options->width >= 1 && options->width <= 16384 && options->height >= 1 &&
+                options->height <= 16384,
+            "a picture side outside 1..16384");
+    Require(options->frames >= 1 && options->frames <= 1000000, "a frame count outside 1..1e6");
+    Require(std::isfinite(options->dt) && options->dt >= 0 && options->dt <= 3600,
+            "a frame time outside 0..3600 s");
+}
+
 const std::vector<Parser>& Parsers() {
     static const std::vector<Parser> parsers = {RunModeParser, SwitchParser, WindowIdParser,
-                                                HostOptionParser};
+                                                HostOptionParser, RenderOptionParser};
     return parsers;
 }
 
