@@ -13,7 +13,8 @@
 # QUORVANE_BOOKWORM_TAR=file reuses a tarball made by `mmdebstrap --variant=minbase
 # bookworm file`; MIRROR overrides the Debian mirror; KEEP=dir keeps the screenshot and
 # the first rendered frame there. Recommends are not installed, so only Depends count;
-# RECOMMENDS=1 installs them as apt does by default.
+# RECOMMENDS=1 installs them as apt does by default. HOSTS=1 also installs
+# mate-screensaver in the chroot and has it run the installed saver.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=$(realpath "${1:-build}")
@@ -33,7 +34,10 @@ done
 WORK=$(mktemp -d /var/tmp/quorvane-clean.XXXXXX)
 ROOT=$WORK/root
 XVFB_PID=""
+RUN=""
 cleanup() {
+    # A chroot run still going (after a failure) ends with its pid namespace.
+    [ -n "$RUN" ] && kill "$RUN" 2>/dev/null && sleep 0.5
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
     [ -n "${HOST:-}" ] && kill "$HOST" 2>/dev/null || true
     # The chroot's mounts lived in its own mount namespace, so only files are left.
@@ -62,7 +66,7 @@ cp "$DEB" "$ROOT/root/"
 # Runs a command in the chroot, in private mount and pid namespaces; the X socket is the
 # only thing shared with this machine besides the network.
 in_root() {
-    unshare --mount --fork --pid --propagation private bash -c '
+    unshare --mount --fork --pid --kill-child --propagation private bash -c '
         root=$1; shift
         mount -t proc proc "$root/proc"
         mount --rbind /dev "$root/dev"
@@ -186,6 +190,55 @@ touch "$ROOT/root/stop"
 wait "$RUN" || true
 awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || fail "the dialog is blank"
 [ -s "$ROOT/root/dialog.log" ] && echo "the dialog said: $(cat "$ROOT/root/dialog.log")"
+
+if [ -n "${HOSTS:-}" ]; then
+    step "mate-screensaver runs the installed saver"
+    in_root apt-get install -y -q --no-install-recommends mate-screensaver libglib2.0-bin dbus \
+        >"$WORK/mate-install.log" 2>&1 || fail "installing mate-screensaver failed: $(tail -5 "$WORK/mate-install.log")"
+    rm -f "$ROOT/root/stop"
+    in_root sh -c '
+        export DISPLAY=$1 HOME=/root/mate GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1
+        mkdir -p $HOME
+        gsettings set org.mate.screensaver lock-enabled false
+        gsettings set org.mate.screensaver mode single
+        gsettings set org.mate.screensaver themes "['"'"'screensavers-quorvane'"'"']"
+        exec dbus-run-session -- sh -c "
+            mate-screensaver --no-daemon >/root/mate.log 2>&1 &
+            daemon=\$!
+            for i in \$(seq 100); do mate-screensaver-command --query >/dev/null 2>&1 && break; sleep 0.1; done
+            mate-screensaver-command --activate >/root/mate-commands.log 2>&1
+            while [ ! -e /root/stop ]; do sleep 0.1; done
+            start=\$(date +%s%N)
+            mate-screensaver-command --deactivate >>/root/mate-commands.log 2>&1
+            echo \"deactivate answered in \$(((\$(date +%s%N) - start) / 1000000)) ms\" >/root/mate.end
+            sleep 1
+            mate-screensaver-command --query >>/root/mate.end 2>&1
+            kill \$daemon
+        "
+    ' mate "$DISPLAY" &
+    RUN=$!
+    SAVER=""
+    for _ in $(seq 300); do
+        SAVER=$(pgrep -f '^/usr/libexec/xscreensaver/quorvane --root$' | while read -r pid; do
+            [ "$(readlink "/proc/$pid/root")" = "$ROOT" ] && echo "$pid"; done | head -n1 || true)
+        [ -n "$SAVER" ] && break
+        sleep 0.1
+    done
+    [ -n "$SAVER" ] || fail "mate-screensaver started no saver: $(tail -5 "$ROOT/root/mate.log" "$ROOT/root/mate-commands.log")"
+    sleep 3
+    import -window root "$WORK/mate.png"
+    [ -n "${KEEP:-}" ] && cp "$WORK/mate.png" "$KEEP/clean-mate.png"
+    mean=$(convert "$WORK/mate.png" -colorspace gray -format "%[fx:mean]" info:)
+    touch "$ROOT/root/stop"
+    start=$(date +%s%N)
+    for _ in $(seq 100); do [ -e "/proc/$SAVER" ] || break; sleep 0.02; done
+    [ -e "/proc/$SAVER" ] && fail "the saver outlived --deactivate by 2 s"
+    echo "saver ran as '/usr/libexec/xscreensaver/quorvane --root', screen mean brightness $mean; gone $((($(date +%s%N) - start) / 1000000)) ms after the stop was asked"
+    wait "$RUN" || true
+    cat "$ROOT/root/mate.end"
+    grep -q "is inactive" "$ROOT/root/mate.end" || fail "mate-screensaver did not come back inactive"
+    awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || fail "the screen stayed black under MATE"
+fi
 
 step "apt remove quorvane"
 in_root dpkg -L quorvane >"$WORK/files"
