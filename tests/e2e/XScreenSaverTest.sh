@@ -3,7 +3,7 @@
 # processes, deactivation ends the saver within a second with nothing in the log, and the
 # settings tool's preview runs it with --window-id and ends it by closing.
 source "$(dirname "$0")/lib.sh"
-command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (scripts/install-deps.sh)"
+command -v xscreensaver >/dev/null || { echo "SKIP: xscreensaver is not installed (scripts/install-deps.sh)"; exit 77; }
 # The daemon will not run hacks as root; it runs as nobody, who needs a home and a copy of
 # the program it can read.
 start_xvfb 1280x720x24 -noreset

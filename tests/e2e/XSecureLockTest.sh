@@ -2,7 +2,7 @@
 # id: our window fills its saver window and moves, and when the locker ends, SIGTERM ends
 # the saver within a second, with nothing on stderr.
 source "$(dirname "$0")/lib.sh"
-command -v xsecurelock >/dev/null || fail "xsecurelock is not installed (scripts/install-deps.sh)"
+command -v xsecurelock >/dev/null || { echo "SKIP: xsecurelock is not installed (scripts/install-deps.sh)"; exit 77; }
 BUILD=${QUORVANE_BUILD_DIR:?QUORVANE_BUILD_DIR names the build directory}
 cmake --install "$BUILD" --prefix "$WORK/prefix" >"$WORK/install.log" 2>&1 ||
     fail "cmake --install failed: $(tail -5 "$WORK/install.log")"
