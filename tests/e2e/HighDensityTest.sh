@@ -15,6 +15,23 @@ lit() {
     convert "$1" -crop "$2" +repage -colorspace gray -threshold 4% -format '%[fx:mean]' info:
 }
 
+# Screenshots until more than 0.3 of a part is lit, for up to 20 s (a sanitized build
+# takes a while to draw); prints the last share.
+wait_lit() {
+    local share=0
+    for _ in $(seq 40); do
+        import -window root "$WORK/$1.png"
+        share=$(lit "$WORK/$1.png" "$2")
+        if awk -v s="$share" 'BEGIN { exit !(s > 0.3) }'; then
+            echo "$share"
+            return 0
+        fi
+        sleep 0.5
+    done
+    echo "$share"
+    return 1
+}
+
 wait_first_frame() {
     for _ in $(seq 300); do grep -q "first frame presented" "$1" && return 0; sleep 0.1; done
     fail "no frame presented"
@@ -28,10 +45,7 @@ id=$(wait_for_window "Quorvane 2.0") || fail "no saver window"
 size=$(window_size "$id")
 [ "$size" = "1024x768" ] || fail "at 192 dpi the saver window is $size, not the screen's 1024x768"
 wait_first_frame "$WORK/full.err"
-sleep 2
-import -window root "$WORK/full.png"
-share=$(lit "$WORK/full.png" 1024x768+0+0)
-awk -v s="$share" 'BEGIN { exit !(s > 0.3) }' || fail "at 192 dpi only $share of the screen is drawn"
+share=$(wait_lit full 1024x768+0+0) || fail "at 192 dpi only $share of the screen is drawn"
 xdotool key a
 wait_exit "$SAVER" 10 || fail "a key did not end the saver"
 
@@ -43,10 +57,7 @@ child=$(xwininfo -children -id "$HOST_ID" | awk '/^ +0x/ && /Quorvane 2.0/ {prin
 [ -n "$child" ] || fail "no preview window inside the host"
 size=$(window_size "$child")
 [ "$size" = "320x240" ] || fail "at 192 dpi the preview is $size, not the host's 320x240"
-sleep 2
-import -window root "$WORK/preview.png"
-share=$(lit "$WORK/preview.png" 320x240+10+10)
-awk -v s="$share" 'BEGIN { exit !(s > 0.3) }' || fail "at 192 dpi only $share of the preview is drawn"
+share=$(wait_lit preview 320x240+10+10) || fail "at 192 dpi only $share of the preview is drawn"
 kill -USR1 "$HOST"
 wait_exit "$SAVER" 10 || fail "the preview outlived its host window"
 # Drawing for a host on the root window, which changes size: the saver follows exactly.
