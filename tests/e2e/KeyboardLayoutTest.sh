@@ -24,18 +24,34 @@ start_saver() {
 }
 
 # Pauses with the key typing $1: the picture stands still; the same key resumes it.
+# A slow saver (a sanitized build under load) may take a while to act on the key, so
+# each check tries for up to 10 s.
 check_pause() {
     xdotool key "$1"
     sleep 1
     kill -0 "$SAVER" 2>/dev/null || fail "the key typing $1 ended the saver"
-    shot a
-    sleep 0.7
+    local paused=false resumed=false
     shot b
-    same a b || fail "the key typing $1 did not pause the saver"
+    for _ in $(seq 14); do
+        mv "$WORK/b.png" "$WORK/a.png"
+        sleep 0.7
+        shot b
+        if same a b; then
+            paused=true
+            break
+        fi
+    done
+    $paused || fail "the key typing $1 did not pause the saver"
     xdotool key "$1"
-    sleep 1
-    shot c
-    same b c && fail "the key typing $1 again did not resume the saver"
+    for _ in $(seq 20); do
+        sleep 0.5
+        shot c
+        if ! same b c; then
+            resumed=true
+            break
+        fi
+    done
+    $resumed || fail "the key typing $1 again did not resume the saver"
     kill -0 "$SAVER" 2>/dev/null || fail "the key typing $1 ended the saver"
 }
 

@@ -66,6 +66,7 @@ for delay in 0.05 0.1 0.15 0.2 0.3 0.4 0.5; do
 done
 
 # An InputOnly host has no pixels to show a preview in: a message and a non-zero exit.
+rm -f "$WORK/host.out"
 "$HOST_BIN" 320 240 --input-only >"$WORK/host.out" &
 HOST=$!
 PIDS+=("$HOST")

@@ -91,6 +91,9 @@ window_size() {
 # Starts the test host ($HOST_BIN) with a 320x240 window; extra arguments go to it.
 # Leaves HOST (its pid) and HOST_ID (its window).
 start_host() {
+    # The old id must go first: the wait below could read it before the new host's
+    # redirection empties the file.
+    rm -f "$WORK/host.out"
     "$HOST_BIN" 320 240 "$@" >"$WORK/host.out" &
     HOST=$!
     PIDS+=("$HOST")
