@@ -31,13 +31,13 @@ start_xvfb() {
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     exec 3>&-
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         [ -s "$WORK/displayfd" ] && break
         sleep 0.05
     done
     [ -s "$WORK/displayfd" ] || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$WORK/displayfd")"
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         xdpyinfo >/dev/null 2>&1 && return 0
         sleep 0.05
     done
@@ -97,7 +97,12 @@ start_host() {
     "$HOST_BIN" 320 240 "$@" >"$WORK/host.out" &
     HOST=$!
     PIDS+=("$HOST")
-    for _ in $(seq 100); do [ -s "$WORK/host.out" ] && break; sleep 0.05; done
-    HOST_ID=$(head -n1 "$WORK/host.out")
+    # Generous: a sanitized host on a busy machine can take seconds to show its window.
+    for _ in $(seq 600); do
+        [ -s "$WORK/host.out" ] && break
+        kill -0 "$HOST" 2>/dev/null || break
+        sleep 0.05
+    done
+    HOST_ID=$(head -n1 "$WORK/host.out" 2>/dev/null)
     [ -n "$HOST_ID" ] || fail "test host did not start"
 }
