@@ -133,10 +133,6 @@ constexpr struct {
     {ConfigDialog::kSecondColourButton, {231, 233, 232, 231}},
 };
 
-// The sixteen buttons in the order the dialog binds them.
-constexpr int kButtonIds[] = {1044, 1060, 1008, 1025, 1026, 1027, 1028, 1031,
-                              1032, 1045, 1046, 1041, 1042, 1,    2,    57664};
-
 constexpr struct {
     int id;
     const char* text;
