@@ -30,6 +30,21 @@ constexpr const char* kUsage =
     "usage: quorvane_soak [--settings FILE] [--frames N] [--check-every N] [--size WxH]\n"
     "                     [--seed N] [--steady [--step-ms MS]] [--memory-slack MB]\n";
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVANE_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVANE_SOAK_ASAN 1
+#endif
+#endif
+// AddressSanitizer keeps freed blocks in a quarantine of up to 256 MB before reusing
+// them, so resident memory creeps up without any leak; its leak check covers leaks.
+#ifdef QUORVANE_SOAK_ASAN
+constexpr double kAllocatorHoldsMb = 256;
+#else
+constexpr double kAllocatorHoldsMb = 0;
+#endif
+
 struct Options {
     std::string settings;
     long frames = 20000;
@@ -38,7 +53,7 @@ struct Options {
     uint32_t seed = 1;
     bool steady = false;
     double stepMs = 40;
-    double memorySlackMb = 24;
+    double memorySlackMb = 24 + kAllocatorHoldsMb;
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
