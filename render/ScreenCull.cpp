@@ -56,19 +56,25 @@ bool ScreenCull::PointMayShow(const Vec3& p, double margin) const {
 }
 
 bool ScreenCull::BoxMayShow(const Vec3& low, const Vec3& high, double margin) const {
+    const auto r = ProjectBox(low, high);
+    return !r || Overlaps(r->left, r->bottom, r->right, r->top, margin);
+}
+
+std::optional<ScreenCull::ScreenRect> ScreenCull::ProjectBox(const Vec3& low,
+                                                             const Vec3& high) const {
     // The picture of whatever lies in the box lies within the hull of its corners' pictures.
-    double left = 0, bottom = 0, right = 0, top = 0;
+    ScreenRect r{};
     for (int corner = 0; corner < 8; ++corner) {
         const Vec3 p{corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
                      corner & 4 ? high.z : low.z};
         double x, y;
-        if (!Project(p, x, y)) return true;
-        left = corner ? std::min(left, x) : x;
-        right = corner ? std::max(right, x) : x;
-        bottom = corner ? std::min(bottom, y) : y;
-        top = corner ? std::max(top, y) : y;
+        if (!Project(p, x, y)) return std::nullopt;
+        r.left = corner ? std::min(r.left, x) : x;
+        r.right = corner ? std::max(r.right, x) : x;
+        r.bottom = corner ? std::min(r.bottom, y) : y;
+        r.top = corner ? std::max(r.top, y) : y;
     }
-    return Overlaps(left, bottom, right, top, margin);
+    return r;
 }
 
 bool ScreenCull::SegmentMayShow(const Vec3& a, const Vec3& b, double margin) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "common/Vec3.h"
 
 // Says, from the matrices, viewport and scissor box in force when it was captured, whether
@@ -14,6 +16,13 @@ public:
     bool SegmentMayShow(const Vec3& a, const Vec3& b, double margin) const;
     // Anything inside the axis-aligned box from low to high.
     bool BoxMayShow(const Vec3& low, const Vec3& high, double margin) const;
+
+    struct ScreenRect {
+        double left, bottom, right, top;
+    };
+    // The window rectangle (before any clipping) holding the picture of everything in the
+    // box; none when a corner lies at or behind the eye.
+    std::optional<ScreenRect> ProjectBox(const Vec3& low, const Vec3& high) const;
 
 private:
     bool Project(const Vec3& p, double& x, double& y) const;

@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "render/ConsoleText.h"
 #include "render/GLContext.h"
+#include "render/ScreenCull.h"
 #include "resources/ResourceIds.h"
 #include "scene/SceneSeed.h"
 
@@ -336,35 +337,17 @@ bool Scene::ScissorToFloor() const {
         return false;
     glPushMatrix();
     RotateCamera();
-    GLdouble model[16], projection[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    ScreenCull view;
+    view.Capture();
     glPopMatrix();
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-
     Vec3 low, high;
     floor->Bounds(low, high);
-    double left = viewport[0] + viewport[2], right = viewport[0];
-    double bottom = viewport[1] + viewport[3], top = viewport[1];
-    for (int corner = 0; corner < 8; ++corner) {
-        const double p[4] = {corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
-                             corner & 4 ? high.z : low.z, 1};
-        double eye[4], clip[4];
-        for (int r = 0; r < 4; ++r)
-            eye[r] = model[r] * p[0] + model[4 + r] * p[1] + model[8 + r] * p[2] + model[12 + r];
-        for (int r = 0; r < 4; ++r)
-            clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] +
-                      projection[8 + r] * eye[2] + projection[12 + r] * eye[3];
-        // A corner at or behind the eye has no place on screen; draw everything.
-        if (!(clip[3] > 1e-6)) return false;
-        const double x = viewport[0] + (clip[0] / clip[3] + 1) * 0.5 * viewport[2];
-        const double y = viewport[1] + (clip[1] / clip[3] + 1) * 0.5 * viewport[3];
-        left = std::min(left, x);
-        right = std::max(right, x);
-        bottom = std::min(bottom, y);
-        top = std::max(top, y);
-    }
+    // A corner at or behind the eye has no place on screen; draw everything.
+    const auto r = view.ProjectBox(low, high);
+    if (!r) return false;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const double left = r->left, right = r->right, bottom = r->bottom, top = r->top;
     // A margin for the rasteriser's rounding and for the smooth edges of wide lines.
     constexpr double kMargin = 4;
     const auto clampTo = [](double v, double lo, double hi) { return std::clamp(v, lo, hi); };
