@@ -15,7 +15,11 @@ xdotool mousemove 512 384
 "$QUORVANE" /s 2>"$WORK/stderr" &
 SAVER=$!
 PIDS+=("$SAVER")
-wait_for_window "Quorvane 2.0" >/dev/null || fail "no saver window"
+# Generous: the sanitized build on a loaded machine starts slowly.
+if ! wait_for_window "Quorvane 2.0" 60 >/dev/null; then
+    kill -0 "$SAVER" 2>/dev/null || { wait "$SAVER" && RC=0 || RC=$?; fail "the saver ended with code $RC before its window showed"; }
+    fail "no saver window"
+fi
 seen=""
 for _ in $(seq 100); do
     import -window root "$WORK/console.png"

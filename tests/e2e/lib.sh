@@ -17,8 +17,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The saver's own messages say why when a script sends them to $WORK/stderr.
 fail() {
     echo "FAIL: $*" >&2
+    if [ -s "$WORK/stderr" ]; then
+        echo "--- the saver's stderr:" >&2
+        tail -n 40 "$WORK/stderr" >&2
+    fi
     exit 1
 }
 
