@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "common/Vec3.h"
 
 // The baked textures are 256 x 256 pictures of the unit sphere: row i, column j shows
@@ -13,3 +16,6 @@ Vec3 SpherePoint(int row, int column);
 // same whatever the count; the knob exists so tests can compare the two.
 int BakeThreadCount();
 void SetBakeThreadCount(int count);
+
+// Gives texture name its baked RGBA texels (kBakeSize square) and the bakes' parameters.
+void UploadSphereTexels(uint32_t name, const std::vector<uint8_t>& rgba);

@@ -13,6 +13,7 @@
 
 #include "common/Vec3.h"
 #include "platform/Resources.h"
+#include "render/BakeQueue.h"
 #include "render/PerlinNoise.h"
 #include "render/SolidChecker.h"
 #include "render/SolidColor.h"
@@ -103,15 +104,21 @@ std::vector<uint8_t> BakeSphere(const Shade& shade) {
     return rgba;
 }
 
-void UploadBaked(Texture& texture, const std::vector<uint8_t>& rgba) {
+// The texture takes its name now; the texels come now or, while a bake queue is in force,
+// when the queue uploads them. shade must own whatever it reads: it may outlive the call.
+template <class Shade>
+void Bake(Texture& texture, Shade shade) {
     glGenTextures(1, &texture.name);
-    glBindTexture(GL_TEXTURE_2D, texture.name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kBakeSize, kBakeSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
-    SetTextureParameters();
     texture.width = kBakeSize;
     texture.height = kBakeSize;
+    if (BakeQueue* queue = BakeQueue::Current()) {
+        // The unpack state a bitmap load in between would read is the one left by an
+        // upload on the spot.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        queue->Add(texture.name, [shade = std::move(shade)] { return BakeSphere(shade); });
+        return;
+    }
+    UploadSphereTexels(texture.name, BakeSphere(shade));
 }
 
 std::unique_ptr<SolidTexture> Flat(const Vec3& colour) {
@@ -124,6 +131,14 @@ const Vec3 kWoodDark{70, 29, 10};
 }  // namespace
 
 Vec3 SpherePoint(int row, int column) { return Sphere().Point(row, column); }
+
+void UploadSphereTexels(uint32_t name, const std::vector<uint8_t>& rgba) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kBakeSize, kBakeSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    SetTextureParameters();
+}
 
 int BakeThreadCount() { return bakeThreads; }
 void SetBakeThreadCount(int count) { bakeThreads = count > 1 ? 2 : 1; }
@@ -200,42 +215,45 @@ bool Texture::LoadBitmapWithAlpha(uint16_t colourId, uint16_t alphaId) {
 bool Texture::MakeMarble(const Vec3& colour1, const Vec3& colour2) {
     auto light = Flat(colour1);
     auto dark = Flat(colour2);
-    const SolidNoiseBlend blend(std::move(light), std::move(dark), Vec3{1, 1, 1}, 2.0f, 6);
-    UploadBaked(*this, BakeSphere([&](const Vec3& p, uint8_t* texel) {
-        const Vec3 c = blend.ColorAt(p);
+    auto blend = std::make_shared<const SolidNoiseBlend>(std::move(light), std::move(dark),
+                                                         Vec3{1, 1, 1}, 2.0f, 6);
+    Bake(*this, [blend](const Vec3& p, uint8_t* texel) {
+        const Vec3 c = blend->ColorAt(p);
         texel[0] = ToByte(Clamp255((c.x - 50.0f) * 2.0f));
         texel[1] = ToByte(Clamp255((c.y - 50.0f) * 2.0f));
         texel[2] = ToByte(Clamp255((c.z - 50.0f) * 2.0f));
         texel[3] = 20;
-    }));
+    });
     return true;
 }
 
 bool Texture::MakeWood() {
     auto light = Flat(kWoodLight);
     auto dark = Flat(kWoodDark);
-    const SolidNoiseRings rings(std::move(light), std::move(dark), Vec3{20, 160, 20}, 2.0f, 6, 18);
-    UploadBaked(*this, BakeSphere([&](const Vec3& p, uint8_t* texel) {
-        const Vec3 c = rings.ColorAt(p * 10.0f);
+    auto rings = std::make_shared<const SolidNoiseRings>(std::move(light), std::move(dark),
+                                                         Vec3{20, 160, 20}, 2.0f, 6, 18);
+    Bake(*this, [rings](const Vec3& p, uint8_t* texel) {
+        const Vec3 c = rings->ColorAt(p * 10.0f);
         texel[0] = ToByte(c.x);
         texel[1] = ToByte(c.y);
         texel[2] = ToByte(c.z);
         texel[3] = 255;
-    }));
+    });
     return true;
 }
 
 bool Texture::MakeChecker1(const Vec3& colour1, const Vec3& colour2) {
     auto first = Flat(colour1);
     auto second = Flat(colour2);
-    const SolidChecker checker(std::move(first), std::move(second), Vec3{10, 10, 10});
-    UploadBaked(*this, BakeSphere([&](const Vec3& p, uint8_t* texel) {
-        const Vec3 c = checker.ColorAt(p * 10.0f);
+    auto checker =
+        std::make_shared<const SolidChecker>(std::move(first), std::move(second), Vec3{10, 10, 10});
+    Bake(*this, [checker](const Vec3& p, uint8_t* texel) {
+        const Vec3 c = checker->ColorAt(p * 10.0f);
         texel[0] = ToByte(c.x);
         texel[1] = ToByte(c.y);
         texel[2] = ToByte(c.z);
         texel[3] = 255;
-    }));
+    });
     return true;
 }
 
@@ -250,25 +268,26 @@ bool Texture::MakeChecker2(const Vec3& colour1, const Vec3& colour2) {
     auto woodDark = Flat(kWoodDark);
     std::unique_ptr<SolidTexture> wood = std::make_unique<SolidNoiseRings>(
         std::move(woodLight), std::move(woodDark), Vec3{10, 80, 10}, 2.0f, 6, 18);
-    const SolidChecker checker(std::move(marble), std::move(wood), Vec3{10, 10, 10});
-    UploadBaked(*this, BakeSphere([&](const Vec3& p, uint8_t* texel) {
-        const Vec3 c = checker.ColorAt(p * 10.0f);
+    auto checker =
+        std::make_shared<const SolidChecker>(std::move(marble), std::move(wood), Vec3{10, 10, 10});
+    Bake(*this, [checker](const Vec3& p, uint8_t* texel) {
+        const Vec3 c = checker->ColorAt(p * 10.0f);
         texel[0] = ToByte(Clamp255(c.x));
         texel[1] = ToByte(Clamp255(c.y));
         texel[2] = ToByte(Clamp255(c.z));
         texel[3] = 255;
-    }));
+    });
     return true;
 }
 
 bool Texture::MakeSky(const Vec3& colourA, const Vec3& colourB, const Vec3& colourC, float scale,
                       float alpha, float octaves) {
-    const PerlinNoise& noise = SharedNoise();
+    const PerlinNoise* noise = &SharedNoise();
     const int n = static_cast<int>(octaves);
     const float g = octaves - 2.0f;
-    UploadBaked(*this, BakeSphere([&](const Vec3& p, uint8_t* texel) {
+    Bake(*this, [=](const Vec3& p, uint8_t* texel) {
         const Vec3 q = p * scale;
-        float h = noise.Fractal3(q.x, q.y, q.z, alpha, n) * g;
+        float h = noise->Fractal3(q.x, q.y, q.z, alpha, n) * g;
         if (h > 1.0f) h = 1.0f;
         Vec3 c;
         if (h > 0.5f) {
@@ -283,6 +302,6 @@ bool Texture::MakeSky(const Vec3& colourA, const Vec3& colourB, const Vec3& colo
         texel[1] = ToByte(c.y);
         texel[2] = ToByte(c.z);
         texel[3] = 255;
-    }));
+    });
     return true;
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "common/Random.h"
 #include "objects/Background.h"
@@ -15,6 +17,7 @@
 #include "objects/SpinLight.h"
 #include "objects/Title.h"
 #include "platform/Clock.h"
+#include "render/BakeQueue.h"
 #include "render/ConsoleText.h"
 #include "render/GLContext.h"
 #include "render/ScreenCull.h"
@@ -102,6 +105,23 @@ void Scene::Init() {
     cameraRotation = Vec3(0, 0, 0);
     SeedRandom(SceneSeed());
 
+    // The balls come first and their textures bake on a worker while the console starts
+    // up; nothing the console does draws from the random stream, so every ball is what
+    // it would have been. Each ball's line waits for its texture.
+    std::optional<BakeQueue> bakes(std::in_place);
+    std::vector<const Ball*> newBalls;
+    newBalls.reserve(static_cast<size_t>(std::max(ballCount, 0)));
+    const Ball* firstBall = nullptr;
+    for (int i = 0; i < ballCount; ++i) {
+        auto ball = std::make_unique<Ball>(useLuxo, useMarble, useWood, useChecker1, useChecker2,
+                                           solidBalls, wireBalls, texturedBalls, firstBall);
+        if (!firstBall) firstBall = ball.get();
+        ball->Init(static_cast<float>(gForce), ballDetail, TruncateToInt(ballRadiusMin),
+                   TruncateToInt(ballRadiusMax), explosionSize);
+        newBalls.push_back(ball.get());
+        SceneObjects.push_back(std::move(ball));
+    }
+
     console = std::make_unique<ConsoleText>("Courier New", ConsoleCellHeight(glContext->height));
 
     // After a swap the front buffer holds whatever was there; clear it before printing.
@@ -148,16 +168,12 @@ void Scene::Init() {
         line(0.45f, "");
     }
 
-    const Ball* firstBall = nullptr;
     for (int i = 0; i < ballCount; ++i) {
-        auto ball = std::make_unique<Ball>(useLuxo, useMarble, useWood, useChecker1, useChecker2,
-                                           solidBalls, wireBalls, texturedBalls, firstBall);
-        if (!firstBall) firstBall = ball.get();
-        ball->Init(static_cast<float>(gForce), ballDetail, TruncateToInt(ballRadiusMin),
-                   TruncateToInt(ballRadiusMax), explosionSize);
-        SceneObjects.push_back(std::move(ball));
+        bakes->UploadThrough(newBalls[static_cast<size_t>(i)]->texture.name);
         if (verbose) progress(0.40f, " ... Ball %d/%d", i + 1, ballCount);
     }
+    bakes->UploadAll();
+    bakes.reset();
 
     Texture sharedFlare;
     for (int j = 0; j < lightCount; ++j) {
