@@ -11,8 +11,12 @@ public:
                  const Vec3& cell_);
 
     Vec3 ColorAt(const Vec3& point) const override;
+    void ColorRow(const Vec3* points, int count, Vec3* out) const override;
 
     std::unique_ptr<SolidTexture> first;
     std::unique_ptr<SolidTexture> second;
     Vec3 cell;
+
+private:
+    bool InFirst(const Vec3& point) const;
 };

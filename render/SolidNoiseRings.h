@@ -13,6 +13,7 @@ public:
                     const Vec3& divisor_, float alpha_, int octaves_, int rings_);
 
     Vec3 ColorAt(const Vec3& point) const override;
+    void ColorRow(const Vec3* points, int count, Vec3* out) const override;
 
     std::unique_ptr<SolidTexture> first;
     std::unique_ptr<SolidTexture> second;
@@ -22,4 +23,9 @@ public:
     int octaves;
     int rings;
     float normaliser;
+
+    // The two halves of ColorAt, shared with ColorRow so the two cannot drift apart: the
+    // point the noise is read at, and the colour for a noise value.
+    Vec3 NoisePoint(const Vec3& point) const;
+    Vec3 Mix(float f, const Vec3& low, const Vec3& high) const;
 };

@@ -8,6 +8,9 @@ public:
     virtual ~SolidTexture() = default;
 
     virtual Vec3 ColorAt(const Vec3& point) const = 0;
+    // out[i] = ColorAt(points[i]), bit for bit, for a whole row of points. The default asks
+    // point by point; composites override it to batch their noise and their children.
+    virtual void ColorRow(const Vec3* points, int count, Vec3* out) const;
     virtual void SetScale(float x, float y, float z);
 
     Vec3 scale{1, 1, 1};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "common/Random.h"
 #include "render/PerlinNoise.h"
@@ -117,4 +119,121 @@ TEST(PerlinNoise, FractalSumsOneTermFewerThanAsked) {
     const float three = noise.Noise3(x, y, z) + noise.Noise3(2 * x, 2 * y, 2 * z) / 3.0f +
                         noise.Noise3(4 * x, 4 * y, 4 * z) / 9.0f;
     EXPECT_NEAR(noise.Fractal3(x, y, z, 3, 4), three, 1e-6f);
+}
+
+namespace {
+
+// Restores the kernel choice a test changed.
+struct KernelGuard {
+    ~KernelGuard() { SetNoiseVectorKernel(true); }
+};
+
+struct Points {
+    std::vector<float> x, y, z;
+    void Add(float a, float b, float c) {
+        x.push_back(a);
+        y.push_back(b);
+        z.push_back(c);
+    }
+};
+
+// Points of every awkward kind: both signs, lattice planes and their float neighbours, the
+// octave's wrap of the 256 table, and magnitudes where the fraction runs out. limit keeps
+// every octave's coordinate inside int range (the scalar cast is undefined beyond it).
+Points AwkwardPoints(float limit) {
+    Points p;
+    std::vector<float> axis = {0.0f, -0.0f, 0.5f, -0.5f, 1e-30f, -1e-30f, 1e-40f};
+    for (float v : {1.0f, 2.0f, 3.0f, 255.0f, 256.0f, 257.0f, 4095.0f, 4096.0f, 65536.0f}) {
+        for (float s : {1.0f, -1.0f}) {
+            axis.push_back(s * v);
+            axis.push_back(std::nextafter(s * v, 0.0f));
+            axis.push_back(std::nextafter(s * v, s * 2 * v));
+        }
+    }
+    for (float v : {1e5f, 1.5e6f, 1.6777216e7f, 3.1e7f, 6.0e7f, 1.0e9f, 2.0e9f})
+        if (v <= limit) {
+            axis.push_back(v + 0.25f);
+            axis.push_back(-v - 0.75f);
+        }
+    for (float a : axis)
+        for (size_t k = 0; k < axis.size(); k += 3)
+            p.Add(a, axis[k], axis[(k * 7 + 1) % axis.size()]);
+    // A spread of ordinary points, from a generator of the test's own.
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const float range = i < 2000 ? 20.0f : 3000.0f;
+        p.Add((next() - 0.5f) * range, (next() - 0.5f) * range, (next() - 0.5f) * range);
+    }
+    return p;
+}
+
+void ExpectBatchMatchesScalar(const PerlinNoise& noise, const Points& p, float alpha, int n) {
+    const int total = static_cast<int>(p.x.size());
+    std::vector<float> want(total), got(total);
+    for (int i = 0; i < total; ++i) want[i] = noise.Fractal3(p.x[i], p.y[i], p.z[i], alpha, n);
+    // Whole, then in pieces whose sizes leave tails of every length below eight.
+    noise.Fractal3Batch(p.x.data(), p.y.data(), p.z.data(), total, alpha, n, got.data());
+    ASSERT_EQ(std::memcmp(want.data(), got.data(), total * sizeof(float)), 0)
+        << "alpha " << alpha << " n " << n;
+    std::fill(got.begin(), got.end(), 123.0f);
+    for (int start = 0, size = 0; start < total; start += size, size = (size + 1) % 20) {
+        const int m = std::min(size, total - start);
+        noise.Fractal3Batch(&p.x[start], &p.y[start], &p.z[start], m, alpha, n, &got[start]);
+    }
+    for (int i = 0; i < total; ++i)
+        ASSERT_EQ(std::memcmp(&want[i], &got[i], sizeof(float)), 0)
+            << i << ": " << p.x[i] << ' ' << p.y[i] << ' ' << p.z[i] << " n " << n << " want "
+            << want[i] << " got " << got[i];
+}
+
+}  // namespace
+
+TEST(PerlinNoise, VectorKernelRunsWhereTheCpuHasOne) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    EXPECT_EQ(NoiseVectorKernelActive(), __builtin_cpu_supports("avx2") != 0);
+#endif
+    KernelGuard guard;
+    SetNoiseVectorKernel(false);
+    EXPECT_FALSE(NoiseVectorKernelActive());
+}
+
+TEST(PerlinNoise, BatchIsBitIdenticalToFractal3OnBothPaths) {
+    KernelGuard guard;
+    SeedRandom(777);
+    const PerlinNoise seeded;
+    const Points wide = AwkwardPoints(2.0e9f);    // one octave
+    const Points narrow = AwkwardPoints(6.0e7f);  // up to six octaves (x 32)
+    for (bool vector : {true, false}) {
+        SCOPED_TRACE(vector ? "vector kernel" : "scalar path");
+        SetNoiseVectorKernel(vector);
+        for (const PerlinNoise* noise : {&SharedNoise(), &seeded}) {
+            ExpectBatchMatchesScalar(*noise, wide, 2.0f, 2);
+            for (int n : {-3, 0, 1, 3, 6})
+                for (float alpha : {2.0f, 3.0f, 0.7f})
+                    ExpectBatchMatchesScalar(*noise, narrow, alpha, n);
+        }
+    }
+}
+
+TEST(PerlinNoise, BatchOfFewOctavesIsZeroAndEmptyBatchWritesNothing) {
+    const PerlinNoise& noise = SharedNoise();
+    const float x[9] = {0.3f, -1.2f, 5.5f, 7, 8, 9, 10, 11, 12};
+    float out[10];
+    for (int n : {1, 0, -5}) {
+        std::fill(std::begin(out), std::end(out), 9.0f);
+        noise.Fractal3Batch(x, x, x, 9, 2.0f, n, out);
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(out[i], 0.0f) << i;
+            EXPECT_FALSE(std::signbit(out[i])) << i;
+        }
+        EXPECT_EQ(out[9], 9.0f);  // nothing past count
+    }
+    out[0] = 9.0f;
+    noise.Fractal3Batch(x, x, x, 0, 2.0f, 6, out);
+    EXPECT_EQ(out[0], 9.0f);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "common/Random.h"
 #include "render/PerlinNoise.h"
@@ -9,6 +12,7 @@
 #include "render/SolidColor.h"
 #include "render/SolidNoiseBlend.h"
 #include "render/SolidNoiseRings.h"
+#include "render/SphereBake.h"
 
 namespace {
 
@@ -126,4 +130,82 @@ TEST(SolidTexture, NoiseBlendAndRingsFollowTheirNoise) {
     // The sample reaches the clamps and the negative rings, so the checks above bite.
     EXPECT_GT(clampedHigh + clampedLow, 0);
     EXPECT_GT(overshoot, 0);
+}
+
+namespace {
+
+// Rows of bake-like points: the unit sphere as the bakes sample it, times the factor the
+// bakes use, and the same points flipped and pushed far out.
+std::vector<Vec3> RowPoints() {
+    std::vector<Vec3> points;
+    for (int row = 0; row < kBakeSize; row += 3)
+        for (int column = 0; column < kBakeSize; ++column) {
+            const Vec3 p = SpherePoint(row, column);
+            points.push_back(p);
+            points.push_back(p * 10.0f);
+            points.push_back(p * -37.5f + Vec3{1000, -2000, 5});
+        }
+    return points;
+}
+
+void ExpectRowMatchesColorAt(const SolidTexture& texture, const std::vector<Vec3>& points) {
+    const int total = static_cast<int>(points.size());
+    std::vector<Vec3> want(total), got(total, Vec3{-1, -1, -1});
+    for (int i = 0; i < total; ++i) want[i] = texture.ColorAt(points[i]);
+    // One long call (several internal pieces), then rows of odd lengths.
+    texture.ColorRow(points.data(), total, got.data());
+    ASSERT_EQ(std::memcmp(want.data(), got.data(), total * sizeof(Vec3)), 0);
+    std::fill(got.begin(), got.end(), Vec3{-1, -1, -1});
+    for (int start = 0, size = 1; start < total; start += size, size = size * 3 % 301 + 1)
+        texture.ColorRow(&points[start], std::min(size, total - start), &got[start]);
+    for (int i = 0; i < total; ++i)
+        ASSERT_EQ(std::memcmp(&want[i], &got[i], sizeof(Vec3)), 0)
+            << i << ": " << want[i].x << ' ' << want[i].y << ' ' << want[i].z << " vs " << got[i].x
+            << ' ' << got[i].y << ' ' << got[i].z;
+}
+
+}  // namespace
+
+TEST(SolidTexture, ColorRowIsBitIdenticalToColorAt) {
+    const Vec3 light{250, 184, 122}, dark{70, 29, 10};
+    const Vec3 white{230, 225, 215}, black{30, 25, 40};
+    // Built as the bakes build them: tables drawn from the seeded stream in tree order.
+    SeedRandom(20261216);
+    const SolidNoiseBlend marble(Flat(white), Flat(black), Vec3{1, 1, 1}, 2.0f, 6);
+    const SolidNoiseRings wood(Flat(light), Flat(dark), Vec3{20, 160, 20}, 2.0f, 6, 18);
+    std::unique_ptr<SolidTexture> cellMarble =
+        std::make_unique<SolidNoiseBlend>(Flat(white), Flat(black), Vec3{5, 5, 5}, 2.0f, 6);
+    std::unique_ptr<SolidTexture> cellWood =
+        std::make_unique<SolidNoiseRings>(Flat(light), Flat(dark), Vec3{10, 80, 10}, 2.0f, 6, 18);
+    const SolidChecker checker(std::move(cellMarble), std::move(cellWood), Vec3{10, 10, 10});
+
+    // Stretched gradients drive the blend into both clamps and the rings below zero, so
+    // every branch of the mix is taken. Nested and scaled, a checker passes a child its
+    // points unscaled.
+    SolidNoiseBlend loud(Flat(white), Flat(black), Vec3{3, 2, 4}, 3.0f, 4);
+    auto loudRings =
+        std::make_unique<SolidNoiseRings>(Flat(light), Flat(dark), Vec3{3, 2, 4}, 2.0f, 5, 7);
+    for (PerlinNoise* n : {&loud.noise, &loudRings->noise})
+        for (auto& g : n->gradients)
+            for (float& c : g) c *= 8.0f;
+    auto inner = std::make_unique<SolidChecker>(std::move(loudRings), Flat(kRed), Vec3{3, 7, 2});
+    SolidChecker nested(std::move(inner), Flat(kBlue), Vec3{10, 10, 10});
+    nested.SetScale(2, 0.5f, 3);
+
+    const SolidColor flat(kRed);
+
+    const std::vector<Vec3> points = RowPoints();
+    for (bool vector : {true, false}) {
+        SCOPED_TRACE(vector ? "vector kernel" : "scalar path");
+        SetNoiseVectorKernel(vector);
+        const std::pair<const char*, const SolidTexture*> cases[] = {
+            {"marble", &marble}, {"wood", &wood},     {"checker", &checker},
+            {"loud", &loud},     {"nested", &nested}, {"flat", &flat},
+        };
+        for (const auto& [name, texture] : cases) {
+            SCOPED_TRACE(name);
+            ExpectRowMatchesColorAt(*texture, points);
+        }
+    }
+    SetNoiseVectorKernel(true);
 }
