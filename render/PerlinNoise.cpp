@@ -148,7 +148,7 @@ bool CpuHasAvx2() {
 }
 
 struct Axis8 {
-    __m256i b0, b1;
+    __m256i b0;
     __m256 r0, r1, s;
 };
 
@@ -172,7 +172,6 @@ QUORVANE_AVX2 Axis8 Split8(__m256 v) {
     const __m256i mask = _mm256_set1_epi32(kMask);
     Axis8 a;
     a.b0 = _mm256_and_si256(whole, mask);
-    a.b1 = _mm256_and_si256(_mm256_add_epi32(a.b0, _mm256_set1_epi32(1)), mask);
     a.r0 = _mm256_sub_ps(t, _mm256_cvtepi32_ps(whole));
     a.r1 = _mm256_sub_ps(a.r0, _mm256_set1_ps(1.0f));
     a.s = SCurve8(a.r0);
@@ -183,15 +182,15 @@ QUORVANE_AVX2 __m256 Lerp8(__m256 t, __m256 a, __m256 b) {
     return _mm256_add_ps(a, _mm256_mul_ps(t, _mm256_sub_ps(b, a)));
 }
 
-// The gradient at table row index, dotted with (a, b, c). Gathers are slow on many CPUs, so
-// each lane's row is one 16-byte load (x, y, z and a neighbour's float, unused) and the eight
-// rows are transposed. Indices stay at or below 510, so the load never leaves the table.
-// Gradient rows low and high in the two halves.
+// Gradient rows low and high in the two halves (each with a neighbour's float, unused).
+// Rows stay at or below 511, so the load never leaves the table.
 QUORVANE_AVX2 __m256 Rows2(const float* table, int low, int high) {
     return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(table + 3 * low)),
                                 _mm_loadu_ps(table + 3 * high), 1);
 }
 
+// The gradients at rows at[0..7], dotted with (a, b, c). Gathers are slow on many CPUs, so
+// each lane's row is one 16-byte load and the eight rows are transposed.
 QUORVANE_AVX2 __m256 Dot8(const float* table, const int* at, __m256 a, __m256 b, __m256 c) {
     const __m256 r0 = Rows2(table, at[0], at[4]);
     const __m256 r1 = Rows2(table, at[1], at[5]);
@@ -216,29 +215,28 @@ QUORVANE_AVX2 __m256 Noise8(const PerlinNoise& noise, __m256 x, __m256 y, __m256
     const float* g = &noise.gradients[0][0];
 
     // The table rows of the eight cell corners, lane by lane: scalar loads beat gathers.
-    alignas(32) int bx0[8], bx1[8], by0[8], by1[8], bz0[8], bz1[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(bx0), ax.b0);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(bx1), ax.b1);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(by0), ay.b0);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(by1), ay.b1);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(bz0), az.b0);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(bz1), az.b1);
+    // Entry m + 1 of either table stands for entry (m + 1) & 255 (the second half repeats
+    // the first), so the corners at b1 read the entry after the one at b0.
+    alignas(32) int bx[8], by[8], bz[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bx), ax.b0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(by), ay.b0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bz), az.b0);
     alignas(32) int corner[8][8];
     for (int k = 0; k < 8; ++k) {
-        const int i = p[bx0[k]];
-        const int j = p[bx1[k]];
-        const int b00 = p[i + by0[k]];
-        const int b10 = p[j + by0[k]];
-        const int b01 = p[i + by1[k]];
-        const int b11 = p[j + by1[k]];
-        corner[0][k] = b00 + bz0[k];
-        corner[1][k] = b10 + bz0[k];
-        corner[2][k] = b01 + bz0[k];
-        corner[3][k] = b11 + bz0[k];
-        corner[4][k] = b00 + bz1[k];
-        corner[5][k] = b10 + bz1[k];
-        corner[6][k] = b01 + bz1[k];
-        corner[7][k] = b11 + bz1[k];
+        const int i = p[bx[k]] + by[k];
+        const int j = p[bx[k] + 1] + by[k];
+        const int b00 = p[i] + bz[k];
+        const int b01 = p[i + 1] + bz[k];
+        const int b10 = p[j] + bz[k];
+        const int b11 = p[j + 1] + bz[k];
+        corner[0][k] = b00;
+        corner[1][k] = b10;
+        corner[2][k] = b01;
+        corner[3][k] = b11;
+        corner[4][k] = b00 + 1;
+        corner[5][k] = b10 + 1;
+        corner[6][k] = b01 + 1;
+        corner[7][k] = b11 + 1;
     }
 
     __m256 u = Dot8(g, corner[0], ax.r0, ay.r0, az.r0);
