@@ -82,6 +82,12 @@ std::unique_ptr<SolidTexture> Marble() {
                                              Vec3{1, 1, 1}, 2.0f, 6);
 }
 
+std::unique_ptr<SolidTexture> Wood() {
+    SeedRandom(12345);
+    return std::make_unique<SolidNoiseRings>(Flat({250, 184, 122}), Flat({70, 29, 10}),
+                                             Vec3{20, 160, 20}, 2.0f, 6, 18);
+}
+
 std::vector<Vec3> Scaled(const std::vector<Vec3>& points, float factor) {
     std::vector<Vec3> out;
     for (const Vec3& p : points) out.push_back(p * factor);
@@ -117,6 +123,11 @@ void BM_MarbleColorAt(benchmark::State& state) { SphereColorAt(state, Marble, 1.
 BENCHMARK(BM_MarbleColorAt)->Unit(benchmark::kMillisecond);
 void BM_MarbleColorRow(benchmark::State& state) { SphereColorRow(state, Marble, 1.0f); }
 BENCHMARK(BM_MarbleColorRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_WoodColorAt(benchmark::State& state) { SphereColorAt(state, Wood, 10.0f); }
+BENCHMARK(BM_WoodColorAt)->Unit(benchmark::kMillisecond);
+void BM_WoodColorRow(benchmark::State& state) { SphereColorRow(state, Wood, 10.0f); }
+BENCHMARK(BM_WoodColorRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CheckerColorAt(benchmark::State& state) { SphereColorAt(state, MarbleWoodChecker, 10.0f); }
 BENCHMARK(BM_CheckerColorAt)->Unit(benchmark::kMillisecond);
