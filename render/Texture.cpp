@@ -77,16 +77,18 @@ const SphereTables& Sphere() {
     return tables;
 }
 
-// Calls shade (P, texel) for every texel, rows dealt out round-robin to the threads.
-// A texel depends only on its own P, so the split cannot change a single byte.
+// Calls shade (points, texels) for every row of the picture, rows dealt out round-robin
+// to the threads. A texel depends only on its own point, so the split cannot change a
+// single byte.
 template <class Shade>
 std::vector<uint8_t> BakeSphere(const Shade& shade) {
     std::vector<uint8_t> rgba(static_cast<size_t>(kBakeSize) * kBakeSize * 4);
     const SphereTables& sphere = Sphere();
     auto rows = [&](int first, int step) {
+        Vec3 points[kBakeSize];
         for (int i = first; i < kBakeSize; i += step) {
-            uint8_t* texel = &rgba[static_cast<size_t>(i) * kBakeSize * 4];
-            for (int j = 0; j < kBakeSize; ++j, texel += 4) shade(sphere.Point(i, j), texel);
+            for (int j = 0; j < kBakeSize; ++j) points[j] = sphere.Point(i, j);
+            shade(points, &rgba[static_cast<size_t>(i) * kBakeSize * 4]);
         }
     };
     std::thread helper;
@@ -102,6 +104,27 @@ std::vector<uint8_t> BakeSphere(const Shade& shade) {
     rows(0, step);
     if (helper.joinable()) helper.join();
     return rgba;
+}
+
+// One row of a solid texture seen at the sphere's points times scale, each colour
+// component passed through convert.
+template <class Convert>
+void ShadeRow(const SolidTexture& solid, float scale, const Vec3* points, uint8_t* texel,
+              uint8_t alpha, Convert convert) {
+    Vec3 scaled[kBakeSize];
+    Vec3 colours[kBakeSize];
+    const Vec3* at = points;
+    if (scale != 1.0f) {
+        for (int j = 0; j < kBakeSize; ++j) scaled[j] = points[j] * scale;
+        at = scaled;
+    }
+    solid.ColorRow(at, kBakeSize, colours);
+    for (int j = 0; j < kBakeSize; ++j, texel += 4) {
+        texel[0] = convert(colours[j].x);
+        texel[1] = convert(colours[j].y);
+        texel[2] = convert(colours[j].z);
+        texel[3] = alpha;
+    }
 }
 
 // The texture takes its name now; the texels come now or, while a bake queue is in force,
@@ -217,12 +240,9 @@ bool Texture::MakeMarble(const Vec3& colour1, const Vec3& colour2) {
     auto dark = Flat(colour2);
     auto blend = std::make_shared<const SolidNoiseBlend>(std::move(light), std::move(dark),
                                                          Vec3{1, 1, 1}, 2.0f, 6);
-    Bake(*this, [blend](const Vec3& p, uint8_t* texel) {
-        const Vec3 c = blend->ColorAt(p);
-        texel[0] = ToByte(Clamp255((c.x - 50.0f) * 2.0f));
-        texel[1] = ToByte(Clamp255((c.y - 50.0f) * 2.0f));
-        texel[2] = ToByte(Clamp255((c.z - 50.0f) * 2.0f));
-        texel[3] = 20;
+    Bake(*this, [blend](const Vec3* points, uint8_t* texels) {
+        ShadeRow(*blend, 1.0f, points, texels, 20,
+                 [](float v) { return ToByte(Clamp255((v - 50.0f) * 2.0f)); });
     });
     return true;
 }
@@ -232,12 +252,8 @@ bool Texture::MakeWood() {
     auto dark = Flat(kWoodDark);
     auto rings = std::make_shared<const SolidNoiseRings>(std::move(light), std::move(dark),
                                                          Vec3{20, 160, 20}, 2.0f, 6, 18);
-    Bake(*this, [rings](const Vec3& p, uint8_t* texel) {
-        const Vec3 c = rings->ColorAt(p * 10.0f);
-        texel[0] = ToByte(c.x);
-        texel[1] = ToByte(c.y);
-        texel[2] = ToByte(c.z);
-        texel[3] = 255;
+    Bake(*this, [rings](const Vec3* points, uint8_t* texels) {
+        ShadeRow(*rings, 10.0f, points, texels, 255, ToByte);
     });
     return true;
 }
@@ -247,12 +263,8 @@ bool Texture::MakeChecker1(const Vec3& colour1, const Vec3& colour2) {
     auto second = Flat(colour2);
     auto checker =
         std::make_shared<const SolidChecker>(std::move(first), std::move(second), Vec3{10, 10, 10});
-    Bake(*this, [checker](const Vec3& p, uint8_t* texel) {
-        const Vec3 c = checker->ColorAt(p * 10.0f);
-        texel[0] = ToByte(c.x);
-        texel[1] = ToByte(c.y);
-        texel[2] = ToByte(c.z);
-        texel[3] = 255;
+    Bake(*this, [checker](const Vec3* points, uint8_t* texels) {
+        ShadeRow(*checker, 10.0f, points, texels, 255, ToByte);
     });
     return true;
 }
@@ -270,12 +282,8 @@ bool Texture::MakeChecker2(const Vec3& colour1, const Vec3& colour2) {
         std::move(woodLight), std::move(woodDark), Vec3{10, 80, 10}, 2.0f, 6, 18);
     auto checker =
         std::make_shared<const SolidChecker>(std::move(marble), std::move(wood), Vec3{10, 10, 10});
-    Bake(*this, [checker](const Vec3& p, uint8_t* texel) {
-        const Vec3 c = checker->ColorAt(p * 10.0f);
-        texel[0] = ToByte(Clamp255(c.x));
-        texel[1] = ToByte(Clamp255(c.y));
-        texel[2] = ToByte(Clamp255(c.z));
-        texel[3] = 255;
+    Bake(*this, [checker](const Vec3* points, uint8_t* texels) {
+        ShadeRow(*checker, 10.0f, points, texels, 255, [](float v) { return ToByte(Clamp255(v)); });
     });
     return true;
 }
@@ -285,23 +293,32 @@ bool Texture::MakeSky(const Vec3& colourA, const Vec3& colourB, const Vec3& colo
     const PerlinNoise* noise = &SharedNoise();
     const int n = static_cast<int>(octaves);
     const float g = octaves - 2.0f;
-    Bake(*this, [=](const Vec3& p, uint8_t* texel) {
-        const Vec3 q = p * scale;
-        float h = noise->Fractal3(q.x, q.y, q.z, alpha, n) * g;
-        if (h > 1.0f) h = 1.0f;
-        Vec3 c;
-        if (h > 0.5f) {
-            const float t = 2.0f * (h - 0.5f);
-            c = colourA * t + colourB * (1.0f - t);
-        } else if (h > 0.0f) {
-            c = colourB * (2.0f * h) + colourC * (1.0f - 2.0f * h);
-        } else {
-            c = colourC;
+    Bake(*this, [=](const Vec3* points, uint8_t* texel) {
+        float x[kBakeSize], y[kBakeSize], z[kBakeSize], heights[kBakeSize];
+        for (int j = 0; j < kBakeSize; ++j) {
+            const Vec3 q = points[j] * scale;
+            x[j] = q.x;
+            y[j] = q.y;
+            z[j] = q.z;
         }
-        texel[0] = ToByte(c.x);
-        texel[1] = ToByte(c.y);
-        texel[2] = ToByte(c.z);
-        texel[3] = 255;
+        noise->Fractal3Batch(x, y, z, kBakeSize, alpha, n, heights);
+        for (int j = 0; j < kBakeSize; ++j, texel += 4) {
+            float h = heights[j] * g;
+            if (h > 1.0f) h = 1.0f;
+            Vec3 c;
+            if (h > 0.5f) {
+                const float t = 2.0f * (h - 0.5f);
+                c = colourA * t + colourB * (1.0f - t);
+            } else if (h > 0.0f) {
+                c = colourB * (2.0f * h) + colourC * (1.0f - 2.0f * h);
+            } else {
+                c = colourC;
+            }
+            texel[0] = ToByte(c.x);
+            texel[1] = ToByte(c.y);
+            texel[2] = ToByte(c.z);
+            texel[3] = 255;
+        }
     });
     return true;
 }

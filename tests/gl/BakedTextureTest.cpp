@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "common/Random.h"
 #include "common/Vec3.h"
 #include "platform/egl/EglSurface.h"
+#include "render/PerlinNoise.h"
+#include "render/SolidColor.h"
+#include "render/SolidNoiseBlend.h"
+#include "render/SolidNoiseRings.h"
 #include "render/SphereBake.h"
 #include "render/Texture.h"
 #include "tests/gl/TextureConventions.h"
@@ -242,4 +247,70 @@ TEST_F(BakedTexture, SkyRunsFromColourCThroughBToA) {
     EXPECT_GT(black, 0);
     EXPECT_GT(pureGreenish, 0);
     EXPECT_GT(reddish, 0);
+}
+
+// The bakes colour whole rows at a time; every texel must still be what its own point
+// gives, through the point-by-point evaluation, for the noise composites and the sky.
+TEST_F(BakedTexture, RowBakesMatchPointByPointColours) {
+    auto expectTexels = [&](const Texture& t,
+                            const std::function<void(const Vec3&, uint8_t*)>& at) {
+        const auto texels = Texels(t);
+        uint8_t expected[4];
+        for (int i = 0; i < kSize; ++i)
+            for (int j = 0; j < kSize; ++j) {
+                at(SpherePoint(i, j), expected);
+                ASSERT_EQ(std::memcmp(At(texels, i, j), expected, 4), 0) << i << ' ' << j;
+            }
+    };
+    auto byte = [](float v) -> uint8_t {
+        if (!(v > 0.0f)) return 0;
+        return v >= 255.0f ? 255 : static_cast<uint8_t>(static_cast<int>(v));
+    };
+    auto clamp = [](float v) { return v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v); };
+
+    SeedRandom(99);
+    Texture wood;
+    wood.MakeWood();
+    SeedRandom(99);
+    const SolidNoiseRings rings(std::make_unique<SolidColor>(Vec3{250, 184, 122}),
+                                std::make_unique<SolidColor>(Vec3{70, 29, 10}), Vec3{20, 160, 20},
+                                2.0f, 6, 18);
+    expectTexels(wood, [&](const Vec3& p, uint8_t* texel) {
+        const Vec3 c = rings.ColorAt(p * 10.0f);
+        texel[0] = byte(c.x), texel[1] = byte(c.y), texel[2] = byte(c.z), texel[3] = 255;
+    });
+
+    SeedRandom(100);
+    Texture marble;
+    marble.MakeMarble({230, 220, 210}, {20, 40, 30});
+    SeedRandom(100);
+    const SolidNoiseBlend blend(std::make_unique<SolidColor>(Vec3{230, 220, 210}),
+                                std::make_unique<SolidColor>(Vec3{20, 40, 30}), Vec3{1, 1, 1}, 2.0f,
+                                6);
+    expectTexels(marble, [&](const Vec3& p, uint8_t* texel) {
+        const Vec3 c = blend.ColorAt(p);
+        texel[0] = byte(clamp((c.x - 50.0f) * 2.0f));
+        texel[1] = byte(clamp((c.y - 50.0f) * 2.0f));
+        texel[2] = byte(clamp((c.z - 50.0f) * 2.0f));
+        texel[3] = 20;
+    });
+
+    // Every texel follows the scalar noise through the same blends.
+    const Vec3 a{255, 0, 0}, b{0, 200, 100}, c{10, 20, 30};
+    Texture sky;
+    sky.MakeSky(a, b, c, 3, 3, 6);
+    expectTexels(sky, [&](const Vec3& p, uint8_t* texel) {
+        const Vec3 q = p * 3.0f;
+        float h = SharedNoise().Fractal3(q.x, q.y, q.z, 3.0f, 6) * 4.0f;
+        if (h > 1.0f) h = 1.0f;
+        Vec3 colour = c;
+        if (h > 0.5f) {
+            const float t = 2.0f * (h - 0.5f);
+            colour = a * t + b * (1.0f - t);
+        } else if (h > 0.0f) {
+            colour = b * (2.0f * h) + c * (1.0f - 2.0f * h);
+        }
+        texel[0] = byte(colour.x), texel[1] = byte(colour.y), texel[2] = byte(colour.z);
+        texel[3] = 255;
+    });
 }
