@@ -9,7 +9,7 @@ namespace {
 
 thread_local BakeQueue* current = nullptr;
 
-constexpr int kMaxWaiting = 4;
+constexpr int kMaxWaiting = 16;
 
 }  // namespace
 

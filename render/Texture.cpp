@@ -81,7 +81,7 @@ const SphereTables& Sphere() {
 // to the threads. A texel depends only on its own point, so the split cannot change a
 // single byte.
 template <class Shade>
-std::vector<uint8_t> BakeSphere(const Shade& shade) {
+std::vector<uint8_t> BakeSphere(const Shade& shade, int threads) {
     std::vector<uint8_t> rgba(static_cast<size_t>(kBakeSize) * kBakeSize * 4);
     const SphereTables& sphere = Sphere();
     auto rows = [&](int first, int step) {
@@ -93,7 +93,7 @@ std::vector<uint8_t> BakeSphere(const Shade& shade) {
     };
     std::thread helper;
     int step = 1;
-    if (bakeThreads > 1) {
+    if (threads > 1) {
         try {
             helper = std::thread(rows, 1, 2);
             step = 2;
@@ -138,10 +138,10 @@ void Bake(Texture& texture, Shade shade) {
         // The unpack state a bitmap load in between would read is the one left by an
         // upload on the spot.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        queue->Add(texture.name, [shade = std::move(shade)] { return BakeSphere(shade); });
+        queue->Add(texture.name, [shade = std::move(shade)] { return BakeSphere(shade, 1); });
         return;
     }
-    UploadSphereTexels(texture.name, BakeSphere(shade));
+    UploadSphereTexels(texture.name, BakeSphere(shade, bakeThreads));
 }
 
 std::unique_ptr<SolidTexture> Flat(const Vec3& colour) {
