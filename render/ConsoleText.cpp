@@ -14,6 +14,8 @@ ConsoleText::ConsoleText(const std::string& face, int cellHeight) {
     BuildGlyphBlock(MatchFont(face), cellHeight, kFirstChar, kCharCount, listBase);
 }
 
+ConsoleText::ConsoleText(const GlyphSet& glyphs) { CompileGlyphLists(glyphs, listBase); }
+
 ConsoleText::~ConsoleText() { glDeleteLists(kListBase, kCharCount); }
 
 void ConsoleText::SetPosition(float x, float y) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+struct GlyphSet;
+
 // Lines of bitmap-font text drawn at a raster position. Glyphs for the single-byte
 // codes 32..227 live in display lists 1000..1195.
 class ConsoleText {
@@ -12,6 +14,8 @@ public:
 
     // Requires a current GL context. cellHeight is the whole character cell in pixels.
     ConsoleText(const std::string& face, int cellHeight);
+    // From glyphs already rasterised (see RasteriseGlyphs), for codes kFirstChar on.
+    explicit ConsoleText(const GlyphSet& glyphs);
     virtual ~ConsoleText();
 
     void SetPosition(float x, float y);

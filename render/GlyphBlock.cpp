@@ -54,28 +54,19 @@ struct Library {
     }
 };
 
-// One list that moves the raster position and draws nothing.
-void AdvanceOnly(int list, int advance) {
-    // Mesa fails to record an empty bitmap (out of memory); one clear bit draws nothing too.
-    static const GLubyte kClearBit[4] = {0, 0, 0, 0};
-    glNewList(list, GL_COMPILE);
-    glBitmap(1, 1, 0, 0, static_cast<GLfloat>(advance), 0, kClearBit);
-    glEndList();
-}
-
 }  // namespace
 
-bool BuildGlyphBlock(const FontFile& font, int cellHeight, int first, int count, int listBase,
-                     GlyphMetrics* metrics) {
-    if (font.path.empty()) return false;
+GlyphSet RasteriseGlyphs(const FontFile& font, int cellHeight, int first, int count) {
+    GlyphSet set;
+    if (font.path.empty()) return set;
     Library lib;
-    if (FT_Init_FreeType(&lib.ft) != 0) return false;
+    if (FT_Init_FreeType(&lib.ft) != 0) return set;
     if (FT_New_Face(lib.ft, font.path.c_str(), font.index, &lib.face) != 0) {
         lib.face = nullptr;
-        return false;
+        return set;
     }
     FT_Face face = lib.face;
-    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return false;
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return set;
 
     // Windows sizes a positive height by the OS/2 "win" ascent and descent; other fonts
     // fall back to the horizontal header's.
@@ -94,19 +85,60 @@ bool BuildGlyphBlock(const FontFile& font, int cellHeight, int first, int count,
     const double emPixels = cell * face->units_per_EM / (ascentUnits + descentUnits);
     if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(emPixels * 64.0)), 72, 72) !=
         0)
-        return false;
+        return set;
 
     const FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO;
     int spaceAdvance = 0;
     if (FT_Load_Char(face, ' ', flags) == 0)
         spaceAdvance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
-    if (metrics) {
-        const double scale = emPixels / face->units_per_EM;
-        metrics->ascent = static_cast<int>(std::lround(ascentUnits * scale));
-        metrics->descent = static_cast<int>(std::lround(descentUnits * scale));
-        metrics->advance = spaceAdvance;
-    }
+    const double scale = emPixels / face->units_per_EM;
+    set.metrics.ascent = static_cast<int>(std::lround(ascentUnits * scale));
+    set.metrics.descent = static_cast<int>(std::lround(descentUnits * scale));
+    set.metrics.advance = spaceAdvance;
 
+    set.glyphs.resize(static_cast<size_t>(count > 0 ? count : 0));
+    for (int k = 0; k < count; ++k) {
+        GlyphBitmap& out = set.glyphs[static_cast<size_t>(k)];
+        const uint32_t codePoint = Cp1252ToUnicode(static_cast<uint8_t>(first + k));
+        const FT_UInt glyph = codePoint ? FT_Get_Char_Index(face, codePoint) : 0;
+        if (glyph == 0 || FT_Load_Glyph(face, glyph, flags) != 0) {
+            out.advance = spaceAdvance;
+            continue;
+        }
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        const int advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        const int w = static_cast<int>(bitmap.width);
+        const int h = static_cast<int>(bitmap.rows);
+        out.advance = advance;
+        if (w == 0 || h == 0 || !bitmap.buffer) continue;
+        // GL wants the bottom row first, one bit per pixel, most significant bit leftmost.
+        const int rowBytes = (w + 7) / 8;
+        std::vector<uint8_t>& bits = out.bits;
+        bits.assign(static_cast<size_t>(rowBytes) * h, 0);
+        for (int r = 0; r < h; ++r) {
+            const uint8_t* in = bitmap.buffer + static_cast<ptrdiff_t>(r) * bitmap.pitch;
+            uint8_t* row = &bits[static_cast<size_t>(h - 1 - r) * rowBytes];
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+                for (int b = 0; b < rowBytes; ++b) row[b] = in[b];
+                // Bits past the width are not ours to draw.
+                if (w % 8) row[rowBytes - 1] &= static_cast<uint8_t>(0xFF00 >> (w % 8));
+            } else {
+                for (int x = 0; x < w; ++x)
+                    if (in[x] >= 128) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        out.width = w;
+        out.height = h;
+        out.xOrigin = static_cast<float>(-slot->bitmap_left);
+        out.yOrigin = static_cast<float>(h - slot->bitmap_top);
+    }
+    set.readable = true;
+    return set;
+}
+
+void CompileGlyphLists(const GlyphSet& glyphs, int listBase) {
+    if (!glyphs.readable) return;
     // glBitmap copies its rows into the list under the unpack state of the moment.
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -115,46 +147,26 @@ bool BuildGlyphBlock(const FontFile& font, int cellHeight, int first, int count,
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
     glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
-
-    std::vector<uint8_t> bits;
-    for (int k = 0; k < count; ++k) {
-        const int list = listBase + k;
-        const uint32_t codePoint = Cp1252ToUnicode(static_cast<uint8_t>(first + k));
-        const FT_UInt glyph = codePoint ? FT_Get_Char_Index(face, codePoint) : 0;
-        if (glyph == 0 || FT_Load_Glyph(face, glyph, flags) != 0) {
-            AdvanceOnly(list, spaceAdvance);
-            continue;
-        }
-        const FT_GlyphSlot slot = face->glyph;
-        const FT_Bitmap& bitmap = slot->bitmap;
-        const int advance = static_cast<int>((slot->advance.x + 32) >> 6);
-        const int w = static_cast<int>(bitmap.width);
-        const int h = static_cast<int>(bitmap.rows);
-        if (w == 0 || h == 0 || !bitmap.buffer) {
-            AdvanceOnly(list, advance);
-            continue;
-        }
-        // GL wants the bottom row first, one bit per pixel, most significant bit leftmost.
-        const int rowBytes = (w + 7) / 8;
-        bits.assign(static_cast<size_t>(rowBytes) * h, 0);
-        for (int r = 0; r < h; ++r) {
-            const uint8_t* in = bitmap.buffer + static_cast<ptrdiff_t>(r) * bitmap.pitch;
-            uint8_t* out = &bits[static_cast<size_t>(h - 1 - r) * rowBytes];
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
-                for (int b = 0; b < rowBytes; ++b) out[b] = in[b];
-                // Bits past the width are not ours to draw.
-                if (w % 8) out[rowBytes - 1] &= static_cast<uint8_t>(0xFF00 >> (w % 8));
-            } else {
-                for (int x = 0; x < w; ++x)
-                    if (in[x] >= 128) out[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-            }
-        }
-        glNewList(list, GL_COMPILE);
-        glBitmap(w, h, static_cast<GLfloat>(-slot->bitmap_left),
-                 static_cast<GLfloat>(h - slot->bitmap_top), static_cast<GLfloat>(advance), 0,
-                 bits.data());
+    // Mesa fails to record an empty bitmap (out of memory); one clear bit draws nothing too.
+    static const GLubyte kClearBit[4] = {0, 0, 0, 0};
+    int list = listBase;
+    for (const GlyphBitmap& glyph : glyphs.glyphs) {
+        glNewList(list++, GL_COMPILE);
+        if (glyph.width == 0)
+            glBitmap(1, 1, 0, 0, static_cast<GLfloat>(glyph.advance), 0, kClearBit);
+        else
+            glBitmap(glyph.width, glyph.height, glyph.xOrigin, glyph.yOrigin,
+                     static_cast<GLfloat>(glyph.advance), 0, glyph.bits.data());
         glEndList();
     }
     glPopClientAttrib();
+}
+
+bool BuildGlyphBlock(const FontFile& font, int cellHeight, int first, int count, int listBase,
+                     GlyphMetrics* metrics) {
+    const GlyphSet glyphs = RasteriseGlyphs(font, cellHeight, first, count);
+    if (!glyphs.readable) return false;
+    CompileGlyphLists(glyphs, listBase);
+    if (metrics) *metrics = glyphs.metrics;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The console's bitmap glyphs, rasterised with FreeType from a font file that
 // fontconfig picks for a face name.
@@ -25,10 +26,33 @@ struct GlyphMetrics {
     int advance = 0;  // of the space, which a monospaced face shares with every glyph
 };
 
-// Compiles one display list per code first..first+count-1 at listBase..: each draws the
-// glyph with its origin on the baseline at the raster position and then advances by the
-// glyph's advance. A code without a glyph gets a list that only advances. The pixel
-// size makes ascent + descent fill cellHeight, as a positive Windows font height does.
-// False (and no list made) when the font file cannot be read.
+// A glyph block rasterised and ready for its lists; no GL needed to make one, so it can
+// be made on any thread.
+struct GlyphBitmap {
+    int width = 0;  // 0: the list only advances
+    int height = 0;
+    float xOrigin = 0;
+    float yOrigin = 0;
+    int advance = 0;
+    std::vector<uint8_t> bits;  // bottom row first, one bit per pixel, MSB leftmost
+};
+
+struct GlyphSet {
+    bool readable = false;  // false when the font file cannot be read
+    std::vector<GlyphBitmap> glyphs;
+    GlyphMetrics metrics;
+};
+
+// Glyphs for codes first..first+count-1 in a pixel size that makes ascent + descent fill
+// cellHeight, as a positive Windows font height does. A code without a glyph only
+// advances.
+GlyphSet RasteriseGlyphs(const FontFile& font, int cellHeight, int first, int count);
+
+// One display list per glyph from listBase on: each draws the glyph with its origin on
+// the baseline at the raster position and then advances by the glyph's advance. Needs a
+// current context; nothing is made for an unreadable set.
+void CompileGlyphLists(const GlyphSet& glyphs, int listBase);
+
+// Both of the above. False (and no list made) when the font file cannot be read.
 bool BuildGlyphBlock(const FontFile& font, int cellHeight, int first, int count, int listBase,
                      GlyphMetrics* metrics = nullptr);

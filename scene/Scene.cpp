@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "render/BakeQueue.h"
 #include "render/ConsoleText.h"
 #include "render/GLContext.h"
+#include "render/GlyphBlock.h"
 #include "render/ScreenCull.h"
 #include "resources/ResourceIds.h"
 #include "scene/SceneSeed.h"
@@ -105,6 +107,14 @@ void Scene::Init() {
     cameraRotation = Vec3(0, 0, 0);
     SeedRandom(SceneSeed());
 
+    // The console's font is read and rasterised on a thread of its own meanwhile.
+    const int cellHeight = ConsoleCellHeight(glContext->height);
+    std::future<GlyphSet> glyphs =
+        std::async(std::launch::async | std::launch::deferred, [cellHeight] {
+            return RasteriseGlyphs(MatchFont("Courier New"), cellHeight, ConsoleText::kFirstChar,
+                                   ConsoleText::kCharCount);
+        });
+
     // The balls come first and their textures bake on a worker while the console starts
     // up; nothing the console does draws from the random stream, so every ball is what
     // it would have been. Each ball's line waits for its texture.
@@ -122,8 +132,6 @@ void Scene::Init() {
         SceneObjects.push_back(std::move(ball));
     }
 
-    console = std::make_unique<ConsoleText>("Courier New", ConsoleCellHeight(glContext->height));
-
     // After a swap the front buffer holds whatever was there; clear it before printing.
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -137,6 +145,9 @@ void Scene::Init() {
     glLoadIdentity();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // An old console's lists have the same numbers: it must go before the new one is made.
+    console.reset();
+    console = std::make_unique<ConsoleText>(glyphs.get());
     ConsoleText& out = *console;
     out.SetColor(kOrangeRed, kOrangeGreen, kOrangeBlue);
     auto line = [&](float y, const char* text) {
