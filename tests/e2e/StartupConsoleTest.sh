@@ -20,21 +20,21 @@ if ! wait_for_window "Quorvane 2.0" 60 >/dev/null; then
     kill -0 "$SAVER" 2>/dev/null || { wait "$SAVER" && RC=0 || RC=$?; fail "the saver ended with code $RC before its window showed"; }
     fail "no saver window"
 fi
+# Judged once the driver lines are up (the heading's first line alone would be too
+# early); the ball count comes after them, long before the start-up ends.
 seen=""
 for _ in $(seq 100); do
     import -window root "$WORK/console.png"
-    # The heading and the driver lines are printed before any ball exists.
-    if awk -v s="$(orange "$WORK/console.png" 1024x768+0+0)" 'BEGIN { exit !(s > 0.002) }'; then
+    middle=$(orange "$WORK/console.png" 1024x200+0+100)
+    if awk -v s="$middle" 'BEGIN { exit !(s > 0.002) }'; then
         seen=yes
         break
     fi
     sleep 0.2
 done
-[ -n "$seen" ] || fail "no console seen"
+[ -n "$seen" ] || fail "no console lines down the screen"
 top=$(orange "$WORK/console.png" 1024x40+0+0)
 awk -v s="$top" 'BEGIN { exit !(s > 0.002) }' || fail "no console line at the top of the screen"
-middle=$(orange "$WORK/console.png" 1024x200+0+100)
-awk -v s="$middle" 'BEGIN { exit !(s > 0.002) }' || fail "the console's lines do not go down the screen"
 bottom=$(orange "$WORK/console.png" 1024x300+0+468)
 awk -v s="$bottom" 'BEGIN { exit !(s == 0) }' || fail "console text at the bottom of the screen"
 xdotool key a
