@@ -42,6 +42,32 @@ void BakeQueue::Add(uint32_t name, Bake bake) {
     changed.notify_all();
 }
 
+void BakeQueue::Run(Job& job, std::unique_lock<std::mutex>& lock) {
+    // Taken out of the job first, so no other thread can run it too.
+    Bake bake = std::move(job.bake);
+    job.bake = nullptr;
+    lock.unlock();
+    std::vector<uint8_t> texels;
+    std::exception_ptr error;
+    try {
+        texels = bake();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    lock.lock();
+    // Only the front is ever removed, and only once done, so job still stands.
+    job.texels = std::move(texels);
+    job.error = error;
+    job.done = true;
+    changed.notify_all();
+}
+
+BakeQueue::Job* BakeQueue::FirstWaiting() {
+    for (Job& job : jobs)
+        if (!job.done && job.bake) return &job;
+    return nullptr;
+}
+
 void BakeQueue::Work() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
@@ -49,60 +75,31 @@ void BakeQueue::Work() {
         changed.wait(lock, [&] {
             if (stopping) return true;
             // Baked texels wait for their upload; with many balls they would pile up.
-            int waiting = 0;
-            for (Job& job : jobs) {
-                if (job.done && ++waiting >= kMaxWaiting) return false;
-                if (!job.done && job.bake) {
-                    next = &job;
-                    return true;
-                }
-            }
-            return false;
+            int baked = 0;
+            for (const Job& job : jobs)
+                if (job.done) ++baked;
+            next = baked < kMaxWaiting ? FirstWaiting() : nullptr;
+            return next != nullptr;
         });
         if (stopping) return;
-        // Taken out of the job, so an upload that bakes for itself never runs it twice.
-        Bake bake = std::move(next->bake);
-        next->bake = nullptr;
-        lock.unlock();
-        std::vector<uint8_t> texels;
-        std::exception_ptr error;
-        try {
-            texels = bake();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        lock.lock();
-        // Only the front is ever removed, and only once done, so next still stands.
-        next->texels = std::move(texels);
-        next->error = error;
-        next->done = true;
-        changed.notify_all();
+        Run(*next, lock);
     }
 }
 
 void BakeQueue::UploadFront(std::unique_lock<std::mutex>& lock) {
     Job& job = jobs.front();
-    if (!job.done && job.bake) {
-        // Not started (no worker, or still busy with an earlier one): bake it here.
-        Bake bake = std::move(job.bake);
-        job.bake = nullptr;
-        lock.unlock();
-        try {
-            job.texels = bake();
-        } catch (...) {
-            job.error = std::current_exception();
-        }
-        lock.lock();
-        job.done = true;
+    // The front first, then later ones while the worker is busy with it: this thread
+    // bakes rather than idles (and bakes everything when there is no worker).
+    while (!job.done) {
+        if (Job* next = FirstWaiting())
+            Run(*next, lock);
+        else
+            changed.wait(lock);
     }
-    changed.wait(lock, [&] { return job.done; });
     Job taken = std::move(job);
     jobs.pop_front();
+    if (taken.error) std::rethrow_exception(taken.error);
     lock.unlock();
-    if (taken.error) {
-        lock.lock();
-        std::rethrow_exception(taken.error);
-    }
     UploadSphereTexels(taken.name, taken.texels);
     lock.lock();
 }

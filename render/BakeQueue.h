@@ -43,6 +43,9 @@ private:
     };
 
     void Work();
+    // Bakes one job with the lock released; the lock is held on entry and on return.
+    void Run(Job& job, std::unique_lock<std::mutex>& lock);
+    Job* FirstWaiting();  // the first job nobody has started, or null
     void UploadFront(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex;
