@@ -163,6 +163,26 @@ TEST(SceneInit, StartUpConsoleLeavesOnlyTheLastProgressCount) {
     EXPECT_EQ(differing, 0);
 }
 
+// The console's glyph lists have fixed numbers: a second start-up must not lose its new
+// console's glyphs to the old console going away.
+TEST(SceneInit, ASecondStartUpKeepsAWorkingConsole) {
+    constexpr int kW = 320, kH = 240;
+    SceneHarness h(
+        kW, kH, 26,
+        [](Scene& s) {
+            EmptyScene(s);
+            s.verbose = true;
+        },
+        false);
+    h.scene->Init();
+    glClear(GL_COLOR_BUFFER_BIT);
+    ConsoleText& out = *h.scene->console;
+    out.SetColor(255, 125, 20);
+    out.SetPosition(-1, 0.0f);
+    out.Print("Quorvane");
+    EXPECT_GT(OrangePixels(h.surface.ReadPixels(), kW, 0, kH), 20);
+}
+
 TEST(SceneInit, QuietStartPrintsNothing) {
     SceneHarness h(
         320, 240, 24,
