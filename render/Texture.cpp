@@ -113,12 +113,8 @@ void ShadeRow(const SolidTexture& solid, float scale, const Vec3* points, uint8_
               uint8_t alpha, Convert convert) {
     Vec3 scaled[kBakeSize];
     Vec3 colours[kBakeSize];
-    const Vec3* at = points;
-    if (scale != 1.0f) {
-        for (int j = 0; j < kBakeSize; ++j) scaled[j] = points[j] * scale;
-        at = scaled;
-    }
-    solid.ColorRow(at, kBakeSize, colours);
+    for (int j = 0; j < kBakeSize; ++j) scaled[j] = points[j] * scale;
+    solid.ColorRow(scaled, kBakeSize, colours);
     for (int j = 0; j < kBakeSize; ++j, texel += 4) {
         texel[0] = convert(colours[j].x);
         texel[1] = convert(colours[j].y);
