@@ -10,9 +10,22 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 PIDS=()
 
+# Waits for an X server to be gone: the next test may start its own at once, and a
+# server still on its way out can take the display number's socket with it.
+stop_xserver() {
+    local pid=$1
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 cleanup() {
     for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+    [ -n "${XVFB_PID:-}" ] && stop_xserver "$XVFB_PID"
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -20,6 +33,13 @@ trap cleanup EXIT
 # The saver's own messages say why when a script sends them to $WORK/stderr.
 fail() {
     echo "FAIL: $*" >&2
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill -0 "$XVFB_PID" 2>/dev/null || echo "--- Xvfb ${DISPLAY:-} has ended" >&2
+        if [ -s "$WORK/xvfb.log" ]; then
+            echo "--- Xvfb's log:" >&2
+            tail -n 20 "$WORK/xvfb.log" >&2
+        fi
+    fi
     if [ -s "$WORK/stderr" ]; then
         echo "--- the saver's stderr:" >&2
         tail -n 40 "$WORK/stderr" >&2
