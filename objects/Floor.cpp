@@ -35,6 +35,34 @@ void Floor::Bounds(Vec3& low, Vec3& high) const {
     high = {position.x + scale.x, position.y + scale.y, position.z + kSideHeight};
 }
 
+void Floor::Slab() const {
+    const float x = position.x, y = position.y, z = position.z;
+    const float hx = scale.x, hy = scale.y;
+    glBegin(GL_QUADS);
+    Corner(0, 0, x - hx, y - hy, z);
+    Corner(1, 0, x + hx, y - hy, z);
+    Corner(1, 1, x + hx, y + hy, z);
+    Corner(0, 1, x - hx, y + hy, z);
+    glEnd();
+}
+
+// The slab goes through the same vertex work as in Draw (texturing on, lighting off), so
+// that it covers the very same pixels.
+void Floor::MarkSlabDepth() {
+    glDisable(GL_LIGHTING);
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    glEnable(GL_TEXTURE_2D);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_ALWAYS);
+    glDepthRange(1, 1);
+    Slab();
+    glDepthRange(0, 1);
+    glDepthFunc(GL_LEQUAL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_TEXTURE_2D);
+}
+
 void Floor::Draw(float) {
     const float x = position.x, y = position.y, z = position.z;
     const float hx = scale.x, hy = scale.y;
@@ -48,13 +76,7 @@ void Floor::Draw(float) {
     glBlendFunc(GL_ONE, GL_SRC_ALPHA);
     glColor4ub(ToByte(colour.x), ToByte(colour.y), ToByte(colour.z), 150);
     glPushMatrix();
-
-    glBegin(GL_QUADS);
-    Corner(0, 0, x - hx, y - hy, z);
-    Corner(1, 0, x + hx, y - hy, z);
-    Corner(1, 1, x + hx, y + hy, z);
-    Corner(0, 1, x - hx, y + hy, z);
-    glEnd();
+    Slab();
 
     glBindTexture(GL_TEXTURE_2D, sideTextureA.name);
     glDisable(GL_BLEND);

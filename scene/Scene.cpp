@@ -274,7 +274,8 @@ void Scene::Render() {
     // Mirrored pass: everything below the floor plane, advanced by the frame time.
     glPushMatrix();
     glScalef(1, 1, -1);
-    const bool scissored = ScissorToFloor();
+    const bool scissored = trimMirroredPass && ScissorToFloor();
+    if (scissored) MaskToSlab();
     if (background) {
         CopyCamera(*background);
         background->Draw(step);
@@ -386,6 +387,20 @@ bool Scene::ScissorToFloor() const {
               static_cast<GLsizei>(y1 - y0));
     glEnable(GL_SCISSOR_TEST);
     return true;
+}
+
+// Within the scissor box the mirrored pass still shows only through the slab: the floor's
+// opaque sides and the normal pass's sky cover the rest. A depth of 0 there turns the
+// pass's fragments away before they are shaded; under the slab the depth stays the
+// cleared 1. Call with the mirrored matrix loaded and the scissor box in force.
+void Scene::MaskToSlab() const {
+    glClearDepth(0.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    glPushMatrix();
+    RotateCamera();
+    floor->MarkSlabDepth();
+    glPopMatrix();
 }
 
 void Scene::PrintStatistics(double rate) {

@@ -80,10 +80,14 @@ public:
     Vec3 cameraTranslation{0, 0, 0};
     std::unique_ptr<ConsoleText> console;
     BoltBatch bolts;
+    // Tests only: false draws the mirrored pass over the whole window, as a reference for
+    // the cut that keeps it to the floor.
+    bool trimMirroredPass = true;
 
 private:
     void RotateCamera() const;
     bool ScissorToFloor() const;
+    void MaskToSlab() const;
     void CopyCamera(SceneObject& object) const;
     void PrintStatistics(double rate);
 };

@@ -186,6 +186,32 @@ TEST(SceneImage, FloorCoversTheMiddleAndTheSkyTheRest) {
     EXPECT_LT(none.r + none.g + none.b, (sky.r + sky.g + sky.b) / 4);
 }
 
+// The mirrored pass is cut to the floor's box and, inside it, to the slab; what it loses
+// must be what the floor's sides and the sky cover anyway. Half-second frames turn the
+// camera through most of a circle.
+TEST(SceneImage, CuttingTheMirroredPassToTheFloorChangesNoPixel) {
+    for (const int balls : {8, 50}) {
+        SCOPED_TRACE(balls);
+        auto frames = [&](bool trim) {
+            SceneHarness h(kW, kH, kSeed, [&](Scene& s) {
+                s.ballCount = balls;
+                s.trimMirroredPass = trim;
+            });
+            std::vector<Pixels> out;
+            for (int i = 0; i < 24; ++i) out.push_back(h.Frame(500));
+            return out;
+        };
+        const auto cut = frames(true);
+        const auto whole = frames(false);
+        for (size_t i = 0; i < cut.size(); ++i) {
+            int differing = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) differing += Difference(cut[i], whole[i], x, y) > 0;
+            EXPECT_EQ(differing, 0) << "frame " << i;
+        }
+    }
+}
+
 TEST(SceneImage, TitleIsGoneOnceItHasFaded) {
     // Frames of a quarter second: opaque through 5 s, dead at 18 s, deleted the frame after.
     const auto with = Render(nullptr, 81, 250);
