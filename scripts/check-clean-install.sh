@@ -121,7 +121,7 @@ awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || fail "the rendered frame is bla
 
 step "host mode under Xvfb"
 exec 3>"$WORK/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$WORK/displayfd" ] && break; sleep 0.05; done

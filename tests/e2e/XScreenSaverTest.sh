@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 command -v xscreensaver >/dev/null || { echo "SKIP: xscreensaver is not installed (scripts/install-deps.sh)"; exit 77; }
 # The daemon will not run hacks as root; it runs as nobody, who needs a home and a copy of
 # the program it can read.
-start_xvfb 1280x720x24 -noreset
+start_xvfb 1280x720x24
 # A smaller mode to change to, as a monitor's resolution change does.
 xrandr --newmode 1024x600 0 1024 0 0 0 600 0 0 0
 xrandr --addmode screen 1024x600

@@ -29,7 +29,8 @@ DISPLAY_NO=""
 for n in $(seq 160 199); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
         # -wr: a white root, so the black around the skin is told apart from "no window".
-        Xvfb ":$n" -screen 0 1024x768x24 -wr -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+        # -noreset: a client that connects while the server resets can be dropped.
+        Xvfb ":$n" -screen 0 1024x768x24 -wr -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
         for _ in $(seq 50); do
             [ -e "/tmp/.X11-unix/X$n" ] && break

@@ -40,6 +40,13 @@ fail() {
             tail -n 20 "$WORK/xvfb.log" >&2
         fi
     fi
+    if [ -n "${DISPLAY:-}" ]; then
+        if xdpyinfo >/dev/null 2>&1; then
+            echo "--- $DISPLAY answers now" >&2
+        else
+            echo "--- $DISPLAY does not answer now" >&2
+        fi
+    fi
     if [ -s "$WORK/stderr" ]; then
         echo "--- the saver's stderr:" >&2
         tail -n 40 "$WORK/stderr" >&2
@@ -48,12 +55,14 @@ fail() {
 }
 
 # Starts Xvfb on a free display number (it picks one itself) with the given screen and
-# any further Xvfb arguments.
+# any further Xvfb arguments. -noreset: by default the server resets when its last client
+# leaves (an xdotool call, a closed tool), and a client that connects during the reset can
+# be dropped: the next program then finds no display.
 start_xvfb() {
     local screen=${1:-1024x768x24}
     shift || true
     exec 3> "$WORK/displayfd"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     exec 3>&-
     for _ in $(seq 400); do
