@@ -1,6 +1,7 @@
-// Drives RandrDisplayModes against the X server: adds a mode of its own (modes a client
-// adds live with that client), switches to it, checks the screen, restores, checks again.
-// With --hold it only adds the mode and keeps it alive for the saver under test.
+// Drives RandrDisplayModes against the X server: adds a mode of its own, switches to it,
+// checks the screen, restores, checks again and takes the mode away (the output keeps it
+// otherwise, for as long as the server runs). With --hold it only adds the mode and keeps
+// it alive for the saver under test.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 #include <unistd.h>
@@ -31,7 +32,12 @@ Size ScreenSize() {
     return s;
 }
 
-void AddMode(Display* display) {
+struct AddedMode {
+    RROutput output;
+    RRMode mode;
+};
+
+AddedMode AddMode(Display* display) {
     const Window root = DefaultRootWindow(display);
     XRRScreenResources* res = XRRGetScreenResourcesCurrent(display, root);
     RROutput output = XRRGetOutputPrimary(display, root);
@@ -50,6 +56,7 @@ void AddMode(Display* display) {
     XRRAddOutputMode(display, output, mode);
     XSync(display, False);
     XRRFreeScreenResources(res);
+    return {output, mode};
 }
 
 }  // namespace
@@ -57,7 +64,7 @@ void AddMode(Display* display) {
 int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 2;
-    AddMode(display);
+    const AddedMode added = AddMode(display);
     // --hold: keep the mode alive for another program until killed.
     if (argc > 1 && std::strcmp(argv[1], "--hold") == 0) {
         std::puts("ready");
@@ -97,5 +104,9 @@ int main(int argc, char** argv) {
     Check(after.width == before.width && after.height == before.height,
           "restore brings the screen back");
     modes.Restore();  // harmless twice
+    XRRDeleteOutputMode(display, added.output, added.mode);
+    XRRDestroyMode(display, added.mode);
+    XSync(display, False);
+    XCloseDisplay(display);
     return failures ? 1 : 0;
 }
