@@ -14,8 +14,8 @@ echo "No X display: rendering frames headlessly into out/frames ..."
 echo "Running the saver in a virtual X server (1280x720) for a screenshot ..."
 display=:97
 while [ -e "/tmp/.X${display#:}-lock" ]; do display=":$(( ${display#:} + 1 ))"; done
-# -noreset: the server would reset when the probe below leaves, and could drop the saver if it
-# connected meanwhile.
+# -noreset: the server would reset when the probe below leaves, and could drop the saver
+# if it connected meanwhile.
 Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "${virtual_config:-}"' EXIT

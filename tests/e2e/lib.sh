@@ -10,8 +10,8 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 PIDS=()
 
-# Waits for an X server to be gone: the next test may start its own at once, and a
-# server still on its way out can take the display number's socket with it.
+# Waits for an X server to be gone, so that the next test, which may start its own at
+# once, never meets this one on its way out.
 stop_xserver() {
     local pid=$1
     kill "$pid" 2>/dev/null || return 0
