@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "app/RenderOptions.h"
-#include "platform/Clock.h"
-#include "platform/Quit.h"
+#include "app/SceneSetup.h"
 #include "platform/egl/EglSurface.h"
 #include "platform/qt/QtProfileStore.h"
 #include "render/GLContext.h"
@@ -23,6 +22,8 @@
 #include "scene/Scene.h"
 #include "scene/SceneSeed.h"
 #include "settings/Settings.h"
+#include "system/Clock.h"
+#include "system/Quit.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr const char* kUsage =
 
 // A clock that moves only when told: frame i is read at exactly i x dt, so a run
 // replays bit for bit.
-class StepClock final : public platform::Clock {
+class StepClock final : public sys::Clock {
 public:
     double Milliseconds() override { return now; }
     double now = 1000;
@@ -95,7 +96,7 @@ int RunHeadlessRenderer(int argc, char** argv) {
     }
 
     StepClock clock;
-    platform::SetClock(&clock);
+    sys::SetClock(&clock);
     SetSceneSeedOverride(options.seed);
 
     int result = 0;
@@ -105,12 +106,12 @@ int RunHeadlessRenderer(int argc, char** argv) {
         if (!scene->glContext->renderingContext) {
             std::fputs("no offscreen OpenGL context (EGL surfaceless)\n", stderr);
             scene.reset();
-            platform::SetClock(nullptr);
+            sys::SetClock(nullptr);
             return 1;
         }
         QtProfileStore store(QString::fromLatin1(Settings::kCompanyKey),
                              QString::fromStdString(ProgramBaseName(argv[0])));
-        Settings::ApplyToScene(store, *scene, false);
+        ApplySettingsToScene(store, *scene, false);
         scene->glContext->width = options.width;
         scene->glContext->height = options.height;
 
@@ -128,7 +129,7 @@ int RunHeadlessRenderer(int argc, char** argv) {
         double renderMs = 0;
         const double renderCpuStart = ProcessCpuMs();
         int drawn = 0;
-        for (int frame = 0; frame < options.frames && !platform::QuitRequested(); ++frame) {
+        for (int frame = 0; frame < options.frames && !sys::QuitRequested(); ++frame) {
             clock.now = startMs + frame * stepMs;
             const auto frameStart = std::chrono::steady_clock::now();
             scene->Render();
@@ -155,7 +156,7 @@ int RunHeadlessRenderer(int argc, char** argv) {
         }
         scene.reset();
     }
-    platform::SetClock(nullptr);
+    sys::SetClock(nullptr);
     SetSceneSeedOverride(std::nullopt);
     return result;
 }

@@ -6,17 +6,17 @@
 #include <cstdlib>
 
 #include "app/SaverWnd.h"
-#include "platform/FaultGrace.h"
-#include "platform/Quit.h"
 #include "platform/x11/HostWatcher.h"
 #include "platform/x11/X11Host.h"
+#include "system/FaultGrace.h"
+#include "system/Quit.h"
 
 // clang-format off
 // Xlib's macros break Qt headers included after it.
 #include <X11/Xlib.h>
 // clang-format on
 
-SaverApp::SaverApp(platform::ProfileStore& store, platform::DisplayModes* modes)
+SaverApp::SaverApp(sys::ProfileStore& store, sys::DisplayModes* modes)
     : SaverAppCore(store, modes) {}
 
 // The window is not deleted: the process ends right after it is gone.
@@ -25,7 +25,7 @@ SaverApp::~SaverApp() = default;
 bool SaverApp::CreatePreviewWindow(uint32_t hostWindow) {
     const auto size = x11host::WindowSize(hostWindow);
     hostWatcher_ =
-        std::make_unique<x11host::DestroyWatcher>(hostWindow, [] { platform::RequestQuit(0); });
+        std::make_unique<x11host::DestroyWatcher>(hostWindow, [] { sys::RequestQuit(0); });
     if (!size || !hostWatcher_->Start()) {
         std::fprintf(stderr, "quorvane: there is no window 0x%x (%u) to preview in\n", hostWindow,
                      hostWindow);
@@ -37,12 +37,12 @@ bool SaverApp::CreatePreviewWindow(uint32_t hostWindow) {
     // save or restore, so the end of the host window ends the process at once.
     HostWatcher::WatchFromThread(hostWindow, [] { std::_Exit(0); });
     // The driver may fault on the vanished window a moment before the watcher hears of it.
-    platform::ArmFaultGrace(500);
+    sys::ArmFaultGrace(500);
     // An input-only window has no pixels; a child that draws cannot live in it.
     if (!x11host::Drawable(hostWindow)) {
         if (!x11host::WindowSize(hostWindow)) {
             // Gone since we looked: as if destroyed during the run.
-            platform::RequestQuit(0);
+            sys::RequestQuit(0);
             return true;
         }
         std::fprintf(stderr, "quorvane: window 0x%x (%u) is input-only and cannot show a preview\n",
@@ -68,7 +68,7 @@ bool SaverApp::CreateFullScreenWindow() {
     QRect rect(qRound(logical.x() * ratio), qRound(logical.y() * ratio),
                qRound(logical.width() * ratio), qRound(logical.height() * ratio));
     if (modes_) {
-        if (const auto mode = modes_->Enumerate(platform::DisplayModes::kCurrentSettings))
+        if (const auto mode = modes_->Enumerate(sys::DisplayModes::kCurrentSettings))
             rect.setSize(QSize(mode->pelsWidth, mode->pelsHeight));
     }
     saverWnd->clientWidth = rect.width();
@@ -91,7 +91,7 @@ bool SaverApp::CreateHostWindow(uint32_t hostWindow) {
     const auto size = x11host::WindowSize(hostWindow);
     guestWatcher_ = std::make_unique<HostWatcher>(
         hostWindow,
-        HostWatcher::Callbacks{[] { platform::RequestQuit(0); },
+        HostWatcher::Callbacks{[] { sys::RequestQuit(0); },
                                [this](int width, int height) {
                                    if (saverWnd)
                                        saverWnd->SetDeviceGeometry(QRect(0, 0, width, height));
@@ -100,7 +100,7 @@ bool SaverApp::CreateHostWindow(uint32_t hostWindow) {
                                    if (saverWnd) saverWnd->SetVisible(visible);
                                }});
     if (!size || !guestWatcher_->Start()) {
-        if (!platform::QuitRequested())
+        if (!sys::QuitRequested())
             std::fprintf(stderr, "quorvane: there is no window 0x%x (%u) to draw in\n", hostWindow,
                          hostWindow);
         guestWatcher_.reset();
@@ -110,7 +110,7 @@ bool SaverApp::CreateHostWindow(uint32_t hostWindow) {
         HostWatcher::WatchFromThread(hostWindow, hostGoneFromThread);
         // The end of the host ends us 0.4 s after the watcher hears of it; the driver may
         // fault on the vanished window before that.
-        platform::ArmFaultGrace(1000);
+        sys::ArmFaultGrace(1000);
     }
     saverWnd = new SaverWnd(store_);
     saverWnd->clientWidth = size->width();

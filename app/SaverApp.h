@@ -14,7 +14,7 @@ class DestroyWatcher;
 // SaverAppCore; this class makes the windows and runs the event loop.
 class SaverApp final : public SaverAppCore {
 public:
-    SaverApp(platform::ProfileStore& store, platform::DisplayModes* modes);
+    SaverApp(sys::ProfileStore& store, sys::DisplayModes* modes);
     ~SaverApp() override;
 
     SaverWnd* saverWnd = nullptr;

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/SaverApp.h"
-#include "config/ConfigDialog.h"
+#include "config/qt/ConfigDialog.h"
 #include "config/ResourceException.h"
-#include "platform/Alerts.h"
-#include "platform/DisplayModes.h"
 #include "settings/Settings.h"
+#include "system/Alerts.h"
+#include "system/DisplayModes.h"
 
 void SaverApp::RunConfiguration() {
     std::unique_ptr<ConfigDialog> dialog;
@@ -21,7 +21,7 @@ void SaverApp::RunConfiguration() {
     }
     dialog->values = Settings::LoadForDialog(store_);
     if (dialog->DoModal() != QDialog::Accepted) return;
-    platform::DisplayModes* modes = platform::GetDisplayModes();
+    sys::DisplayModes* modes = sys::GetDisplayModes();
     const int32_t index = dialog->values.videoModeIndex;
     const bool modeKnown = modes && modes->Enumerate(index).has_value();
     if (!modeKnown)
@@ -32,8 +32,8 @@ void SaverApp::RunConfiguration() {
     if (!Settings::SaveAfterConfirmation(store_, dialog->values, modes)) {
         const std::string reason = store_.LastError();
         if (!reason.empty())
-            platform::AfxMessageBox("The settings could not be saved (" + reason +
-                                    "). The settings file is unchanged.");
+            sys::AfxMessageBox("The settings could not be saved (" + reason +
+                               "). The settings file is unchanged.");
         else if (modeKnown)
             std::fprintf(stderr, "quorvane: the settings could not be written\n");
     }

@@ -2,21 +2,21 @@
 
 #include <cstdio>
 
-#include "platform/Alerts.h"
-#include "platform/Quit.h"
 #include "settings/Settings.h"
+#include "system/Alerts.h"
+#include "system/Quit.h"
 
-using platform::AlertIcon;
+using sys::AlertIcon;
 
-SaverAppCore::SaverAppCore(platform::ProfileStore& store, platform::DisplayModes* modes)
+SaverAppCore::SaverAppCore(sys::ProfileStore& store, sys::DisplayModes* modes)
     : store_(store), modes_(modes) {}
 
 SaverAppCore::~SaverAppCore() = default;
 
 int SaverAppCore::Run(int argc, const char* const* argv) {
     quitBeforeLoop_ = false;
-    platform::ResetQuitRequest();
-    platform::SetQuitHandler([this](int code) {
+    sys::ResetQuitRequest();
+    sys::SetQuitHandler([this](int code) {
         quitCode_ = code;
         if (!inLoop_) quitBeforeLoop_ = true;
         // Also ends a modal loop (a message box, the dialog) that runs before the main one.
@@ -37,7 +37,7 @@ int SaverAppCore::Run(int argc, const char* const* argv) {
         loopResult = exitCode;
     }
     const int result = ExitInstance(loopResult);
-    platform::SetQuitHandler(nullptr);
+    sys::SetQuitHandler(nullptr);
     return result;
 }
 
@@ -75,14 +75,14 @@ bool SaverAppCore::InitInstance(int argc, const char* const* argv) {
             if (!SetFullScreenMode()) return false;
             displayModeChanged = true;
             if (!CreateFullScreenWindow()) {
-                platform::GetAlerts().Show("Can't initalise Window ..", "Error", AlertIcon::Error);
+                sys::GetAlerts().Show("Can't initalise Window ..", "Error", AlertIcon::Error);
                 return false;
             }
             return true;
         case RunMode::Host:
             if (!CreateHostWindow(hostWindow_)) {
                 // A host that ends us while we start has nothing to hear about.
-                exitCode = platform::QuitRequested() ? 0 : kHostFailedExit;
+                exitCode = sys::QuitRequested() ? 0 : kHostFailedExit;
                 return false;
             }
             return true;
@@ -99,9 +99,9 @@ int SaverAppCore::ExitInstance(int loopResult) {
 }
 
 bool SaverAppCore::SetFullScreenMode() {
-    const platform::DisplayMode request = Settings::ReadFullScreenMode(store_);
+    const sys::DisplayMode request = Settings::ReadFullScreenMode(store_);
     if (!modes_ || !modes_->Change(request)) {
-        platform::GetAlerts().Show(
+        sys::GetAlerts().Show(
             "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Please run "
             "config. ",
             "Quorvane error ..", AlertIcon::Error);

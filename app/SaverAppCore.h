@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "app/RunMode.h"
-#include "platform/DisplayModes.h"
-#include "platform/ProfileStore.h"
+#include "system/DisplayModes.h"
+#include "system/ProfileStore.h"
 
 // The application object's decisions, free of any window system: run-mode dispatch,
 // the full-screen display-mode switch and its undoing on every way out. The program's
@@ -14,7 +14,7 @@ public:
     static constexpr int kPreviewFailedExit = 2;
     static constexpr int kHostFailedExit = 1;
 
-    SaverAppCore(platform::ProfileStore& store, platform::DisplayModes* modes);
+    SaverAppCore(sys::ProfileStore& store, sys::DisplayModes* modes);
     virtual ~SaverAppCore();
     SaverAppCore(const SaverAppCore&) = delete;
     SaverAppCore& operator=(const SaverAppCore&) = delete;
@@ -58,8 +58,8 @@ protected:
     virtual int ExecEventLoop() = 0;
     virtual void QuitEventLoop(int code) = 0;
 
-    platform::ProfileStore& store_;
-    platform::DisplayModes* modes_;
+    sys::ProfileStore& store_;
+    sys::DisplayModes* modes_;
 
 private:
     bool hostRequested_ = false;

@@ -8,10 +8,7 @@
 #include <QPixmap>
 #include <cmath>
 
-#include "platform/Alerts.h"
-#include "platform/Clock.h"
-#include "platform/Quit.h"
-#include "platform/Resources.h"
+#include "app/SceneSetup.h"
 #include "platform/qt/QtWindowSurface.h"
 #include "platform/x11/LatinKey.h"
 #include "platform/x11/X11Host.h"
@@ -19,6 +16,10 @@
 #include "resources/ResourceIds.h"
 #include "scene/Scene.h"
 #include "settings/Settings.h"
+#include "system/Alerts.h"
+#include "system/Clock.h"
+#include "system/Quit.h"
+#include "system/Resources.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ input::MouseRule& MouseState() {
 }
 
 // A 32-bit BGRA device-independent bitmap, bottom row first, as an image.
-QImage ImageFromDib(const platform::BitmapResource* bitmap) {
+QImage ImageFromDib(const sys::BitmapResource* bitmap) {
     if (!bitmap || bitmap->bitsPerPixel != 32 || bitmap->width <= 0 || bitmap->height <= 0)
         return {};
     QImage image(bitmap->width, bitmap->height, QImage::Format_ARGB32);
@@ -65,8 +66,8 @@ int SteeringKey(const QKeyEvent& e) {
 
 }  // namespace
 
-SaverWnd::SaverWnd(platform::ProfileStore& store) : store_(store) {
-    const QImage icon = ImageFromDib(platform::GetResources().FindIcon(res::kIcon));
+SaverWnd::SaverWnd(sys::ProfileStore& store) : store_(store) {
+    const QImage icon = ImageFromDib(sys::GetResources().FindIcon(res::kIcon));
     if (!icon.isNull()) setIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
@@ -80,7 +81,7 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
     setTitle(QStringLiteral("Quorvane 2.0"));
     if (fullScreen) {
         setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        const QImage cursor = ImageFromDib(platform::GetResources().FindCursor(res::kCursor));
+        const QImage cursor = ImageFromDib(sys::GetResources().FindCursor(res::kCursor));
         setCursor(cursor.isNull() ? QCursor(Qt::BlankCursor)
                                   : QCursor(QPixmap::fromImage(cursor), 0, 0));
     }
@@ -90,8 +91,7 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
     setFormat(QtWindowSurface::FixedFormat());
     create();
     if (!handle()) {
-        platform::GetAlerts().Show("Can't initalise Window ..", "CreateEx Error",
-                                   platform::AlertIcon::Error);
+        sys::GetAlerts().Show("Can't initalise Window ..", "CreateEx Error", sys::AlertIcon::Error);
         return false;
     }
     surface_ = std::make_unique<QtWindowSurface>(this, fullScreen);
@@ -101,13 +101,13 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
         // made): the preview has nothing to draw in and ends quietly.
         if (!x11host::Drawable(static_cast<uint32_t>(winId()))) {
             grab.reset();
-            platform::RequestQuit(0);
+            sys::RequestQuit(0);
             return true;
         }
         surface_->HoldServerUntilBound(std::move(grab));
     }
     OnCreate();
-    if (platform::QuitRequested()) return true;
+    if (sys::QuitRequested()) return true;
     // The first size notification follows creation.
     if (scene_) scene_->Resize(clientWidth, clientHeight);
     ScheduleFrame();
@@ -119,10 +119,10 @@ void SaverWnd::OnCreate() {
     if (!scene_->glContext->created) {
         // Its message has been shown. Nothing can ever be drawn and the window is not
         // even mapped, so no key could end the run: end it now, restoring the mode.
-        platform::RequestQuit(0);
+        sys::RequestQuit(0);
         return;
     }
-    Settings::ApplyToScene(store_, *scene_, modeName == "Preview");
+    ApplySettingsToScene(store_, *scene_, modeName == "Preview");
     scene_->glContext->width = clientWidth;
     scene_->glContext->height = clientHeight;
     scene_->Init();
@@ -136,7 +136,7 @@ void SaverWnd::DestroyWindow() {
     scene_.reset();
     destroy();
     // The main window is gone: the event loop ends.
-    platform::RequestQuit(0);
+    sys::RequestQuit(0);
 }
 
 void SaverWnd::Close() { DestroyWindow(); }
@@ -158,7 +158,7 @@ void SaverWnd::SetVisible(bool visible) {
 }
 
 void SaverWnd::OnPaint() {
-    if (scene_ && running && !platform::QuitRequested()) scene_->Render();
+    if (scene_ && running && !sys::QuitRequested()) scene_->Render();
 }
 
 bool SaverWnd::event(QEvent* e) {

@@ -8,7 +8,7 @@
 
 class Scene;
 class QtWindowSurface;
-namespace platform {
+namespace sys {
 class ProfileStore;
 }
 
@@ -16,7 +16,7 @@ class ProfileStore;
 // drives frames from paint requests that never end, and applies the exit rules.
 class SaverWnd : public QWindow {
 public:
-    explicit SaverWnd(platform::ProfileStore& store);
+    explicit SaverWnd(sys::ProfileStore& store);
     ~SaverWnd() override;
 
     // Creates the window on `rect`, in the screen's pixels: top-level covering the
@@ -56,7 +56,7 @@ private:
     void Apply(input::KeyAction action);
     void Close();
 
-    platform::ProfileStore& store_;
+    sys::ProfileStore& store_;
     std::unique_ptr<QtWindowSurface> surface_;
     std::unique_ptr<Scene> scene_;
     bool framePending_ = false;

@@ -19,8 +19,6 @@
 #include "app/RunMode.h"
 #include "app/SaverApp.h"
 #include "app/XScreenSaverList.h"
-#include "platform/Alerts.h"
-#include "platform/Quit.h"
 #include "platform/qt/LaunchTrace.h"
 #include "platform/qt/QtAlerts.h"
 #include "platform/qt/QtProfileStore.h"
@@ -29,6 +27,8 @@
 #include "platform/x11/RandrDisplayModes.h"
 #include "settings/OverrideProfileStore.h"
 #include "settings/Settings.h"
+#include "system/Alerts.h"
+#include "system/Quit.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ void CatchTerminationSignals() {
         unsigned char byte = 0;
         while (::read(signalPipe[0], &byte, 1) == 1) {
         }
-        platform::RequestQuit(0);
+        sys::RequestQuit(0);
     });
 }
 
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     launch_trace::MarkStart();
     if (argc > 1 && std::strcmp(argv[1], "--render") == 0) return RunHeadlessRenderer(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], ModeWatchdog::kSwitch) == 0)
-        return ModeWatchdog::Run(argc, argv);
+        return RandrDisplayModes::RunWatchdog();
 
     // Everything that needs no window is decided before Qt is asked for one.
     const HostCommandLine host =
@@ -149,15 +149,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    platform::SetApplicationName(name.toStdString());
+    sys::SetApplicationName(name.toStdString());
 
     // A box on a blanked, perhaps locked screen would shut the user out: in a host every
     // message goes to stderr.
     QtAlerts alerts;
-    if (!host.hostMode) platform::SetAlerts(&alerts);
+    if (!host.hostMode) sys::SetAlerts(&alerts);
     RandrDisplayModes modes;
     modes.SetWatchdogProgram("/proc/self/exe");
-    platform::SetDisplayModes(&modes);
+    sys::SetDisplayModes(&modes);
     QtProfileStore userStore(QString::fromLatin1(Settings::kCompanyKey), name);
     OverrideProfileStore store(userStore);
     for (const SettingOverride& o : host.overrides) store.Override(*o.option, o.value);
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
         saver.hostGoneFromThread = OnHostGone;
     }
     const int code = saver.Run(static_cast<int>(original.size()), original.data());
-    platform::SetAlerts(nullptr);
-    platform::SetDisplayModes(nullptr);
+    sys::SetAlerts(nullptr);
+    sys::SetDisplayModes(nullptr);
     return code;
 }

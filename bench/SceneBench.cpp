@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/SceneSetup.h"
 #include "objects/ObjectLists.h"
 #include "platform/egl/EglSurface.h"
 #include "render/GLContext.h"
@@ -21,7 +22,7 @@ struct DefaultScene {
     explicit DefaultScene(bool init = true) : surface(kWidth, kHeight) {
         SetSceneSeedOverride(1234);
         scene = std::make_unique<Scene>(&surface);
-        Settings::ApplyToScene(store, *scene, false);
+        ApplySettingsToScene(store, *scene, false);
         scene->glContext->width = kWidth;
         scene->glContext->height = kHeight;
         if (init) Start();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Clock.h"
+#include "system/Clock.h"
 
 SceneObject::SceneObject() : lifetime(static_cast<float>(TimeGetTime())) {}
 

@@ -7,11 +7,11 @@
 #include <malloc.h>
 #endif
 
-#include "platform/Alerts.h"
-#include "platform/GLSurface.h"
-#include "platform/Quit.h"
+#include "system/Alerts.h"
+#include "system/GLSurface.h"
+#include "system/Quit.h"
 
-using platform::AfxMessageBox;
+using sys::AfxMessageBox;
 
 namespace {
 
@@ -105,7 +105,7 @@ void GLContext::SwapBuffers() {
     // that would leave an invisible saver running.
     if (created && window->SwapBuffers()) return;
     AfxMessageBox("SwapBuffers failed.");
-    platform::RequestQuit(0);
+    sys::RequestQuit(0);
 }
 
 void GLContext::Destroy() {

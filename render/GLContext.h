@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform {
+namespace sys {
 class GLSurface;
 }
 
@@ -19,7 +19,7 @@ public:
     void SwapBuffers();
     void Destroy();
 
-    platform::GLSurface* window = nullptr;
+    sys::GLSurface* window = nullptr;
     bool renderingContext = false;
     bool deviceContextObject = false;
     bool deviceContext = false;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/Vec3.h"
-#include "platform/Resources.h"
+#include "system/Resources.h"
 #include "render/BakeQueue.h"
 #include "render/PerlinNoise.h"
 #include "render/SolidChecker.h"
@@ -24,7 +24,7 @@
 namespace {
 
 // Bitmaps the loaders can read: 24-bit, non-empty, all rows present.
-bool Readable(const platform::BitmapResource* bitmap) {
+bool Readable(const sys::BitmapResource* bitmap) {
     if (!bitmap || !bitmap->data || bitmap->bitsPerPixel != 24) return false;
     if (bitmap->width <= 0 || bitmap->height <= 0) return false;
     const size_t need = 40 + static_cast<size_t>(bitmap->RowStride()) * bitmap->height;
@@ -163,7 +163,7 @@ int BakeThreadCount() { return bakeThreads; }
 void SetBakeThreadCount(int count) { bakeThreads = count > 1 ? 2 : 1; }
 
 bool Texture::LoadBitmap(uint16_t id) {
-    const platform::BitmapResource* bitmap = platform::GetResources().FindBitmap(id);
+    const sys::BitmapResource* bitmap = sys::GetResources().FindBitmap(id);
     if (!Readable(bitmap)) return false;
     width = bitmap->width;
     height = bitmap->height;
@@ -198,9 +198,9 @@ bool Texture::LoadBitmap(uint16_t id) {
 }
 
 bool Texture::LoadBitmapWithAlpha(uint16_t colourId, uint16_t alphaId) {
-    const platform::Resources& resources = platform::GetResources();
-    const platform::BitmapResource* colour = resources.FindBitmap(colourId);
-    const platform::BitmapResource* mask = resources.FindBitmap(alphaId);
+    const sys::Resources& resources = sys::GetResources();
+    const sys::BitmapResource* colour = resources.FindBitmap(colourId);
+    const sys::BitmapResource* mask = resources.FindBitmap(alphaId);
     if (!Readable(colour) || !Readable(mask)) return false;
     // The mask gives the size; a colour picture of another size would be read out of
     // bounds, so the pair is refused like a missing one.

@@ -2,13 +2,13 @@
 #include <map>
 #include <utility>
 
-#include "platform/Resources.h"
+#include "system/Resources.h"
 #include "resources/ResourceIndex.h"
 
 namespace {
 
 // Resources compiled into the program, looked up through the generated index.
-class CompiledResources final : public platform::Resources {
+class CompiledResources final : public sys::Resources {
 public:
     CompiledResources() {
         for (size_t i = 0; i < resources::kResourceCount; ++i) {
@@ -17,7 +17,7 @@ public:
                 custom_[{e.type, e.name}] = {quorvane_resource_blob + e.offset, e.size};
                 continue;
             }
-            platform::BitmapResource b;
+            sys::BitmapResource b;
             b.width = e.width;
             b.height = e.height;
             b.bitsPerPixel = e.bitsPerPixel;
@@ -27,37 +27,37 @@ public:
         }
     }
 
-    const platform::BitmapResource* FindBitmap(int id) const override {
+    const sys::BitmapResource* FindBitmap(int id) const override {
         return Find(resources::ResourceKind::Bitmap, id);
     }
-    const platform::BitmapResource* FindIcon(int id) const override {
+    const sys::BitmapResource* FindIcon(int id) const override {
         return Find(resources::ResourceKind::Icon, id);
     }
-    const platform::BitmapResource* FindCursor(int id) const override {
+    const sys::BitmapResource* FindCursor(int id) const override {
         return Find(resources::ResourceKind::Cursor, id);
     }
-    platform::RawResource FindCustom(const std::string& type,
+    sys::RawResource FindCustom(const std::string& type,
                                      const std::string& name) const override {
         auto it = custom_.find({type, name});
-        return it == custom_.end() ? platform::RawResource{} : it->second;
+        return it == custom_.end() ? sys::RawResource{} : it->second;
     }
 
 private:
-    const platform::BitmapResource* Find(resources::ResourceKind kind, int id) const {
+    const sys::BitmapResource* Find(resources::ResourceKind kind, int id) const {
         const auto& table = tables_[static_cast<int>(kind)];
         auto it = table.find(id);
         return it == table.end() ? nullptr : &it->second;
     }
 
-    std::map<int, platform::BitmapResource> tables_[3];
-    std::map<std::pair<std::string, std::string>, platform::RawResource> custom_;
+    std::map<int, sys::BitmapResource> tables_[3];
+    std::map<std::pair<std::string, std::string>, sys::RawResource> custom_;
 };
 
-const platform::Resources* current = nullptr;
+const sys::Resources* current = nullptr;
 
 }  // namespace
 
-namespace platform {
+namespace sys {
 
 const Resources& GetResources() {
     static const CompiledResources compiled;
@@ -65,4 +65,4 @@ const Resources& GetResources() {
 }
 void SetResources(const Resources* resources) { current = resources; }
 
-}  // namespace platform
+}  // namespace sys

@@ -17,7 +17,7 @@
 #include "objects/ObjectLists.h"
 #include "objects/SpinLight.h"
 #include "objects/Title.h"
-#include "platform/Clock.h"
+#include "system/Clock.h"
 #include "render/BakeQueue.h"
 #include "render/ConsoleText.h"
 #include "render/GLContext.h"
@@ -64,7 +64,7 @@ void ResetFrameState() { frameState = FrameState{}; }
 
 int ConsoleCellHeight(int windowHeight) { return static_cast<int>(windowHeight * (1.0 / 30.0)); }
 
-Scene::Scene(platform::GLSurface* window) {
+Scene::Scene(sys::GLSurface* window) {
     backgroundColour1 = Vec3(1, 1, 1);
     backgroundColour2 = Vec3(1, 1, 1);
     cameraRotation = Vec3(0, 0, 0);

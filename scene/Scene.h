@@ -5,7 +5,7 @@
 #include "common/Vec3.h"
 #include "scene/BoltBatch.h"
 
-namespace platform {
+namespace sys {
 class GLSurface;
 }
 class GLContext;
@@ -37,7 +37,7 @@ int ConsoleCellHeight(int windowHeight);
 // through SceneObjects, every ball and light.
 class Scene {
 public:
-    explicit Scene(platform::GLSurface* window);
+    explicit Scene(sys::GLSurface* window);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -3,16 +3,16 @@
 #include <map>
 #include <string>
 
-#include "platform/ProfileStore.h"
+#include "system/ProfileStore.h"
 
 struct Option;
 
 // The user's store with some settings replaced for this run only (a host's command-line
 // options). Reads of a replaced setting see the replacement in the stored form; every
 // other read and every write goes to the store underneath.
-class OverrideProfileStore final : public platform::ProfileStore {
+class OverrideProfileStore final : public sys::ProfileStore {
 public:
-    explicit OverrideProfileStore(platform::ProfileStore& base) : base_(base) {}
+    explicit OverrideProfileStore(sys::ProfileStore& base) : base_(base) {}
 
     // `value` is taken as the dialog would store it.
     void Override(const Option& option, double value);
@@ -28,7 +28,7 @@ public:
     bool Commit() override;
 
 private:
-    platform::ProfileStore& base_;
+    sys::ProfileStore& base_;
     std::map<std::string, std::string> strings_;
     std::map<std::string, int32_t> ints_;
 };

@@ -10,12 +10,11 @@
 #include <cstdlib>
 #include <limits>
 
-#include "scene/Scene.h"
 #include "settings/OptionTable.h"
 
 namespace {
 
-using platform::ProfileStore;
+using sys::ProfileStore;
 
 uint32_t Int(ProfileStore& store, const char* name, int32_t defaultValue) {
     return store.GetProfileInt(Settings::kSection, name, defaultValue);
@@ -144,8 +143,8 @@ int32_t Settings::ReadVideoModeIndex(ProfileStore& store) {
 }
 
 bool Settings::SaveAfterConfirmation(ProfileStore& store, const ConfigValues& v,
-                                     platform::DisplayModes* modes) {
-    std::optional<platform::DisplayMode> mode;
+                                     sys::DisplayModes* modes) {
+    std::optional<sys::DisplayMode> mode;
     if (modes) mode = modes->Enumerate(v.videoModeIndex);
     // Without a mode the stored one stays, and so does the index it belongs to.
     if (mode) {
@@ -198,8 +197,8 @@ bool Settings::SaveAfterConfirmation(ProfileStore& store, const ConfigValues& v,
     return committed && mode.has_value();
 }
 
-platform::DisplayMode Settings::ReadFullScreenMode(ProfileStore& store) {
-    platform::DisplayMode mode;
+sys::DisplayMode Settings::ReadFullScreenMode(ProfileStore& store) {
+    sys::DisplayMode mode;
     mode.pelsWidth = static_cast<int32_t>(Int(store, "PelsWidth", 640));
     mode.pelsHeight = static_cast<int32_t>(Int(store, "PelsHeight", 480));
     mode.bitsPerPel = static_cast<int32_t>(Int(store, "BitsPerPel", 16));
@@ -208,34 +207,36 @@ platform::DisplayMode Settings::ReadFullScreenMode(ProfileStore& store) {
     return mode;
 }
 
-void Settings::ApplyToScene(ProfileStore& store, Scene& scene, bool preview) {
-    scene.showStatistics = Flag(store, "TexFps", 0);
-    scene.verbose = Flag(store, "TexVerb", 1);
-    if (preview) scene.verbose = false;
-    scene.interact = Flag(store, "Interact", 0);
-    scene.lightCount = static_cast<int>(Count(store, "NoLights"));
-    scene.gForce = TruncateToInt(Ranged(store, "PhyGForce") * 10.0);
-    scene.lightningDistance = static_cast<int>(Count(store, "LightnDi"));
+SaverValues Settings::LoadForSaver(ProfileStore& store, bool preview) {
+    SaverValues v;
+    v.showStatistics = Flag(store, "TexFps", 0);
+    v.verbose = Flag(store, "TexVerb", 1);
+    if (preview) v.verbose = false;
+    v.interact = Flag(store, "Interact", 0);
+    v.lightCount = static_cast<int>(Count(store, "NoLights"));
+    v.gForce = TruncateToInt(Ranged(store, "PhyGForce") * 10.0);
+    v.lightningDistance = static_cast<int>(Count(store, "LightnDi"));
     // The bolt subdivision loop never ends outside 1..10.
-    scene.lightningDetail = static_cast<int>(Count(store, "LightnDa"));
-    scene.ballCount = static_cast<int>(Count(store, "NoBalls"));
-    scene.ballDetail = static_cast<int>(Count(store, "BaDetail"));
-    scene.ballRadiusMin = RangedFloat(store, "BaRadMin");
-    scene.ballRadiusMax = RangedFloat(store, "BaRadMax");
-    scene.explosionSize = RangedFloat(store, "BaExp");
-    scene.solidBalls = Flag(store, "BaSolid", 1);
-    scene.wireBalls = Flag(store, "BaWire", 1);
-    scene.texturedBalls = Flag(store, "BaText", 1);
-    scene.useLuxo = Flag(store, "BTLuxo", 1);
-    scene.useMarble = Flag(store, "BTMarb", 1);
-    scene.useWood = Flag(store, "BTWood", 1);
-    scene.useChecker1 = Flag(store, "BTChe1", 1);
-    scene.useChecker2 = Flag(store, "BTChe2", 1);
-    scene.starCount = static_cast<int>(Count(store, "BgNumSta"));
-    scene.backgroundDetail = TruncateToInt(Ranged(store, "BgDetail"));
-    scene.backgroundColour1 = Vec3(RangedFloat(store, "BgCo1R"), RangedFloat(store, "BgCo1G"),
-                                   RangedFloat(store, "BgCo1B"));
-    scene.backgroundColour2 = Vec3(RangedFloat(store, "BgCo2R"), RangedFloat(store, "BgCo2G"),
-                                   RangedFloat(store, "BgCo2B"));
-    scene.titleTime = static_cast<int>(Count(store, "TiShowTi"));
+    v.lightningDetail = static_cast<int>(Count(store, "LightnDa"));
+    v.ballCount = static_cast<int>(Count(store, "NoBalls"));
+    v.ballDetail = static_cast<int>(Count(store, "BaDetail"));
+    v.ballRadiusMin = RangedFloat(store, "BaRadMin");
+    v.ballRadiusMax = RangedFloat(store, "BaRadMax");
+    v.explosionSize = RangedFloat(store, "BaExp");
+    v.solidBalls = Flag(store, "BaSolid", 1);
+    v.wireBalls = Flag(store, "BaWire", 1);
+    v.texturedBalls = Flag(store, "BaText", 1);
+    v.useLuxo = Flag(store, "BTLuxo", 1);
+    v.useMarble = Flag(store, "BTMarb", 1);
+    v.useWood = Flag(store, "BTWood", 1);
+    v.useChecker1 = Flag(store, "BTChe1", 1);
+    v.useChecker2 = Flag(store, "BTChe2", 1);
+    v.starCount = static_cast<int>(Count(store, "BgNumSta"));
+    v.backgroundDetail = TruncateToInt(Ranged(store, "BgDetail"));
+    v.backgroundColour1 = Vec3(RangedFloat(store, "BgCo1R"), RangedFloat(store, "BgCo1G"),
+                               RangedFloat(store, "BgCo1B"));
+    v.backgroundColour2 = Vec3(RangedFloat(store, "BgCo2R"), RangedFloat(store, "BgCo2G"),
+                               RangedFloat(store, "BgCo2B"));
+    v.titleTime = static_cast<int>(Count(store, "TiShowTi"));
+    return v;
 }

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/GLSurface.h"
+#include "system/GLSurface.h"
 
 // An offscreen drawable on EGL (Mesa's surfaceless platform): a pbuffer with a legacy
 // desktop OpenGL context. Needs no X server.
-class EglSurface final : public platform::GLSurface {
+class EglSurface final : public sys::GLSurface {
 public:
     EglSurface(int width, int height);
     ~EglSurface() override;

@@ -2,17 +2,17 @@
 
 #include <QMessageBox>
 
-void QtAlerts::Show(const std::string& text, const std::string& caption, platform::AlertIcon icon) {
+void QtAlerts::Show(const std::string& text, const std::string& caption, sys::AlertIcon icon) {
     QMessageBox::Icon qtIcon = QMessageBox::Warning;
     switch (icon) {
-        case platform::AlertIcon::Error:
+        case sys::AlertIcon::Error:
             qtIcon = QMessageBox::Critical;
             break;
-        case platform::AlertIcon::Warning:
-        case platform::AlertIcon::Exclamation:
+        case sys::AlertIcon::Warning:
+        case sys::AlertIcon::Exclamation:
             qtIcon = QMessageBox::Warning;
             break;
-        case platform::AlertIcon::Information:
+        case sys::AlertIcon::Information:
             qtIcon = QMessageBox::Information;
             break;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Alerts.h"
+#include "system/Alerts.h"
 
 // Message boxes on Qt Widgets: no owner, one OK button.
-class QtAlerts final : public platform::Alerts {
+class QtAlerts final : public sys::Alerts {
 public:
     void Show(const std::string& text, const std::string& caption,
-              platform::AlertIcon icon) override;
+              sys::AlertIcon icon) override;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/ProfileStore.h"
+#include "system/ProfileStore.h"
 #include "settings/IniDocument.h"
 
 // The per-user store in the native ini format: $XDG_CONFIG_HOME/<company>/<app>.conf.
@@ -14,7 +14,7 @@
 // file as it is then and replaces it in one rename, so a crash, a full disk or a second
 // writer leaves the old file or a complete new one. Lines the program does not own are
 // kept as they were.
-class QtProfileStore final : public platform::ProfileStore {
+class QtProfileStore final : public sys::ProfileStore {
 public:
     QtProfileStore(const QString& company, const QString& application);
     // A store on an explicit file (tests).

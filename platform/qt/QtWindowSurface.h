@@ -4,7 +4,7 @@
 #include <QSurfaceFormat>
 #include <memory>
 
-#include "platform/GLSurface.h"
+#include "system/GLSurface.h"
 
 class QOpenGLContext;
 class QWindow;
@@ -14,7 +14,7 @@ class ServerGrab;
 
 // The saver window's GL surface: a QWindow with a QOpenGLContext made current by hand,
 // so the scene can call legacy OpenGL directly.
-class QtWindowSurface final : public platform::GLSurface {
+class QtWindowSurface final : public sys::GLSurface {
 public:
     QtWindowSurface(QWindow* window, bool fullScreen);
     ~QtWindowSurface() override;

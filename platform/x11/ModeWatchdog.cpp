@@ -11,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/x11/RandrDisplayModes.h"
-
 extern char** environ;
 
 namespace {
@@ -80,7 +78,7 @@ void ModeWatchdog::Release() {
     pid_ = -1;
 }
 
-int ModeWatchdog::Run(int, char**) {
+int ModeWatchdog::Run(const std::function<bool()>& remember, const std::function<void()>& restore) {
     // The saver's own exit path handles these; the watchdog must outlive it to see how
     // it ended. A signal to the saver's process group must not take it along either.
     for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP})
@@ -90,8 +88,7 @@ int ModeWatchdog::Run(int, char**) {
     // must not be kept open by us.
     for (int fd = kWatchdogFd + 1; fd < 1024; ++fd) ::close(fd);
 
-    RandrDisplayModes modes;
-    if (!modes.Remember()) return 1;
+    if (!remember()) return 1;
     if (::send(kWatchdogFd, &kReady, 1, MSG_NOSIGNAL) != 1) return 1;
     char byte = 0;
     for (;;) {
@@ -101,6 +98,6 @@ int ModeWatchdog::Run(int, char**) {
         if (r == 1) continue;
         break;
     }
-    modes.Restore();
+    restore();
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+
 // A small process that puts the display mode back when the saver dies without doing so
 // itself (SIGKILL, a crash, an abort). It is our own program started with kSwitch: it
 // remembers the mode in use, then waits on a socket whose other end only the saver
@@ -23,8 +25,9 @@ public:
     void Release();
     bool Running() const { return socket_ >= 0; }
 
-    // The watchdog process itself; the program's main hands over when argv[1] is kSwitch.
-    static int Run(int argc, char** argv);
+    // The watchdog process itself: `remember` takes the mode in use, `restore` puts it
+    // back when the saver is gone without saying it did.
+    static int Run(const std::function<bool()>& remember, const std::function<void()>& restore);
 
 private:
     int socket_ = -1;

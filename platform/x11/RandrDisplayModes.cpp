@@ -117,7 +117,7 @@ bool RandrDisplayModes::Open() {
     return true;
 }
 
-std::optional<platform::DisplayMode> RandrDisplayModes::Enumerate(int index) {
+std::optional<sys::DisplayMode> RandrDisplayModes::Enumerate(int index) {
     if (!Open()) return std::nullopt;
     Primary p = FindPrimary(display_);
     if (!p.crtc) return std::nullopt;
@@ -130,7 +130,7 @@ std::optional<platform::DisplayMode> RandrDisplayModes::Enumerate(int index) {
         return std::nullopt;
     const XRRModeInfo* info = FindMode(p.resources.get(), id);
     if (!info) return std::nullopt;
-    platform::DisplayMode mode;
+    sys::DisplayMode mode;
     mode.pelsWidth = static_cast<int32_t>(info->width);
     mode.pelsHeight = static_cast<int32_t>(info->height);
     mode.bitsPerPel = DefaultDepth(display_, DefaultScreen(display_));
@@ -139,7 +139,7 @@ std::optional<platform::DisplayMode> RandrDisplayModes::Enumerate(int index) {
     return mode;
 }
 
-bool RandrDisplayModes::Change(const platform::DisplayMode& request) {
+bool RandrDisplayModes::Change(const sys::DisplayMode& request) {
     if (!Open()) return false;
     Primary p = FindPrimary(display_);
     if (!p.crtc) return false;
@@ -256,4 +256,9 @@ void RandrDisplayModes::Restore() {
     Apply(saved_crtc_, savedScreen_.width, savedScreen_.height);
     changed_ = false;
     watchdog_.Release();
+}
+
+int RandrDisplayModes::RunWatchdog() {
+    RandrDisplayModes modes;
+    return ModeWatchdog::Run([&] { return modes.Remember(); }, [&] { modes.Restore(); });
 }

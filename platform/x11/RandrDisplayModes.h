@@ -3,23 +3,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/DisplayModes.h"
 #include "platform/x11/ModeWatchdog.h"
+#include "system/DisplayModes.h"
 
 typedef struct _XDisplay Display;
 
 // Display modes of the primary output through XRandR, on a connection of its own so it
 // works before and after the toolkit's. The colour depth cannot change on X11: a mode
 // reports the screen's depth and any requested depth runs at it.
-class RandrDisplayModes final : public platform::DisplayModes {
+class RandrDisplayModes final : public sys::DisplayModes {
 public:
     RandrDisplayModes();
     ~RandrDisplayModes() override;
     RandrDisplayModes(const RandrDisplayModes&) = delete;
     RandrDisplayModes& operator=(const RandrDisplayModes&) = delete;
 
-    std::optional<platform::DisplayMode> Enumerate(int index) override;
-    bool Change(const platform::DisplayMode& request) override;
+    std::optional<sys::DisplayMode> Enumerate(int index) override;
+    bool Change(const sys::DisplayMode& request) override;
     void Restore() override;
 
     // Before the first change, start this program as the mode watchdog, so the mode
@@ -27,6 +27,9 @@ public:
     void SetWatchdogProgram(std::string program) { watchdogProgram_ = std::move(program); }
     // Takes the mode in use as the one Restore goes back to (the watchdog's side).
     bool Remember();
+    // The watchdog process; the program's main hands over when argv[1] is
+    // ModeWatchdog::kSwitch.
+    static int RunWatchdog();
 
 private:
     struct CrtcState {

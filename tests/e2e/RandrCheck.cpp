@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     }
 
     RandrDisplayModes modes;
-    const auto current = modes.Enumerate(platform::DisplayModes::kCurrentSettings);
+    const auto current = modes.Enumerate(sys::DisplayModes::kCurrentSettings);
     Check(current.has_value(), "the mode in use is reported");
     if (!current) return 1;
     const Size before = ScreenSize();
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     Check(changed, "640 x 480 at any depth and rate is accepted");
     const Size during = ScreenSize();
     Check(during.width == 640 && during.height == 480, "the screen is 640 x 480 after the switch");
-    const auto now = modes.Enumerate(platform::DisplayModes::kCurrentSettings);
+    const auto now = modes.Enumerate(sys::DisplayModes::kCurrentSettings);
     Check(now && now->pelsWidth == 640 && now->pelsHeight == 480, "the mode in use is the new one");
 
     modes.Restore();

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "config/BitmapImage.h"
-#include "platform/Resources.h"
+#include "config/qt/BitmapImage.h"
+#include "system/Resources.h"
 #include "platform/egl/EglSurface.h"
 #include "render/Texture.h"
 
@@ -20,15 +20,15 @@ void Require(bool ok, const char* what) {
     std::abort();
 }
 
-class TwoBitmaps final : public platform::Resources {
+class TwoBitmaps final : public sys::Resources {
 public:
-    platform::BitmapResource colour, mask;
-    const platform::BitmapResource* FindBitmap(int id) const override {
+    sys::BitmapResource colour, mask;
+    const sys::BitmapResource* FindBitmap(int id) const override {
         return id == 1 ? &colour : id == 2 ? &mask : nullptr;
     }
-    const platform::BitmapResource* FindIcon(int) const override { return nullptr; }
-    const platform::BitmapResource* FindCursor(int) const override { return nullptr; }
-    platform::RawResource FindCustom(const std::string&, const std::string&) const override {
+    const sys::BitmapResource* FindIcon(int) const override { return nullptr; }
+    const sys::BitmapResource* FindCursor(int) const override { return nullptr; }
+    sys::RawResource FindCustom(const std::string&, const std::string&) const override {
         return {};
     }
 };
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TwoBitmaps resources;
     resources.colour = {h.width1, h.height1, h.bits1 & 1 ? 32 : 24, data, first};
     resources.mask = {h.width2, h.height2, 24, data + first, size - first};
-    platform::SetResources(&resources);
+    sys::SetResources(&resources);
 
     Texture plain;
     if (plain.LoadBitmap(1))
@@ -82,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!image.isNull())
         Require(image.width() == h.width1 && image.height() == h.height1,
                 "an image has another size");
-    platform::SetResources(nullptr);
+    sys::SetResources(nullptr);
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "config/DataExchange.h"
+#include "config/FieldRules.h"
 
 namespace {
 
@@ -19,21 +19,21 @@ void Require(bool ok, const char* what, std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto whole = DataExchange::ScanUnsigned(text);
+    const auto whole = FieldRules::ScanUnsigned(text);
     if (whole) {
         // Whatever was accepted shows as digits that scan to the same number.
         const std::string shown = std::to_string(*whole);
-        Require(DataExchange::ScanUnsigned(shown) == whole, "a whole number does not round-trip",
+        Require(FieldRules::ScanUnsigned(shown) == whole, "a whole number does not round-trip",
                 text);
     }
-    const auto real = DataExchange::ScanReal(text);
+    const auto real = FieldRules::ScanReal(text);
     if (!real) return 0;
     Require(!std::isnan(*real), "a real scanned as NaN", text);
     if (!std::isfinite(*real)) return 0;
     const float field = static_cast<float>(*real);
     if (!std::isfinite(field)) return 0;
-    const std::string shown = DataExchange::FormatReal(field);
-    const auto rescanned = DataExchange::ScanReal(shown);
+    const std::string shown = FieldRules::FormatReal(field);
+    const auto rescanned = FieldRules::ScanReal(shown);
     // A zero field shows as "0", which scans; anything else within six digits.
     Require(rescanned.has_value(), "a shown real does not scan", shown);
     Require(std::fabs(*rescanned - field) <= std::fabs(double(field)) * 1e-5,

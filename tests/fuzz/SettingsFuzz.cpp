@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/SceneSetup.h"
 #include "platform/egl/EglSurface.h"
 #include "platform/qt/QtProfileStore.h"
 #include "scene/Scene.h"
@@ -49,7 +50,7 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
     std::fclose(f);
 }
 
-// One scene for every input: ApplyToScene only sets fields, and a GL context per input
+// One scene for every input: ApplySettingsToScene only sets fields, and a GL context per input
 // would leave no time for fuzzing.
 Scene& SharedScene() {
     static EglSurface surface(64, 64);
@@ -116,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings::ReadVideoModeIndex(store);
     Settings::ReadFullScreenMode(store);
     Scene& scene = SharedScene();
-    Settings::ApplyToScene(store, scene, false);
+    ApplySettingsToScene(store, scene, false);
     Require(std::isfinite(scene.ballRadiusMin) && std::isfinite(scene.ballRadiusMax) &&
                 std::isfinite(scene.explosionSize),
             "a scene size is not finite");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Quit.h"
+#include "system/Quit.h"
 #include "platform/egl/EglSurface.h"
 #include "render/GLContext.h"
 #include "tests/support/RecordingAlerts.h"
@@ -14,7 +14,7 @@
 namespace {
 
 // A surface whose steps fail on request, recording what was called.
-class ScriptedSurface final : public platform::GLSurface {
+class ScriptedSurface final : public sys::GLSurface {
 public:
     std::string failAt;
     std::vector<std::string> calls;
@@ -67,8 +67,8 @@ TEST(GLContextTest, CreateStopsAtTheFirstFailureWithItsMessages) {
         EXPECT_EQ(context.Create(), c.texts.empty());
         EXPECT_EQ(Texts(alerts), c.texts);
         for (const auto& a : alerts.alerts) {
-            EXPECT_EQ(a.caption, platform::ApplicationName());
-            EXPECT_EQ(a.icon, platform::AlertIcon::Warning);
+            EXPECT_EQ(a.caption, sys::ApplicationName());
+            EXPECT_EQ(a.icon, sys::AlertIcon::Warning);
         }
         const bool activated = !surface.calls.empty() && surface.calls.back() == "activate";
         EXPECT_EQ(activated, c.activated);
@@ -102,20 +102,20 @@ TEST(GLContextTest, FailedSwapShowsOneMessageAndQuitsWithZero) {
         }
         RecordingAlerts alerts;
         int quitCode = -1;
-        platform::ResetQuitRequest();
-        platform::SetQuitHandler([&](int code) { quitCode = code; });
+        sys::ResetQuitRequest();
+        sys::SetQuitHandler([&](int code) { quitCode = code; });
         context.SwapBuffers();
-        platform::SetQuitHandler(nullptr);
+        sys::SetQuitHandler(nullptr);
         EXPECT_EQ(Texts(alerts), std::vector<std::string>{"SwapBuffers failed."});
         EXPECT_EQ(quitCode, 0);
-        EXPECT_TRUE(platform::QuitRequested());
-        platform::ResetQuitRequest();
+        EXPECT_TRUE(sys::QuitRequested());
+        sys::ResetQuitRequest();
     }
 }
 
 // Stands for a window whose context was first bound elsewhere: the drawable is
 // 64 x 48 but the window reports its own size.
-class ResizedWindow final : public platform::GLSurface {
+class ResizedWindow final : public sys::GLSurface {
 public:
     EglSurface egl{64, 48};
     bool AcquireDrawable() override { return egl.AcquireDrawable(); }

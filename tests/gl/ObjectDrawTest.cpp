@@ -186,7 +186,7 @@ TEST_F(ObjectDraw, WireOnlyBallsAreLineSpheres) {
 }
 
 TEST_F(ObjectDraw, LuxoOnlyTexturedBallsShowBitmap177) {
-    const platform::BitmapResource* luxo = resources.FindBitmap(res::kLuxo);
+    const sys::BitmapResource* luxo = resources.FindBitmap(res::kLuxo);
     int textured = 0;
     for (int i = 0; i < 30; ++i) {
         auto ball = HighBall(true, true, true, true);

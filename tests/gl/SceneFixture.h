@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/SceneSetup.h"
 #include "objects/Background.h"
 #include "objects/Floor.h"
 #include "objects/ObjectLists.h"
@@ -29,7 +30,7 @@ public:
         ResetFrameState();
         SetSceneSeedOverride(seed);
         scene = std::make_unique<Scene>(&surface);
-        Settings::ApplyToScene(store, *scene, false);
+        ApplySettingsToScene(store, *scene, false);
         scene->verbose = false;
         if (adjust) adjust(*scene);
         scene->glContext->width = width;

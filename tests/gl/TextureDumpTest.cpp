@@ -7,7 +7,7 @@
 
 #include "common/Random.h"
 #include "common/Vec3.h"
-#include "platform/Resources.h"
+#include "system/Resources.h"
 #include "platform/egl/EglSurface.h"
 #include "render/ConsoleText.h"
 #include "render/PngWriter.h"
@@ -47,7 +47,7 @@ TEST(TextureDump, WritesEveryTextureAsPng) {
     EglSurface surface(640, 96);
     ASSERT_TRUE(surface.CreateAndBind());
 
-    platform::SetResources(nullptr);
+    sys::SetResources(nullptr);
     const int ids[] = {res::kFlare, res::kGlow,  res::kFloorTop, res::kFloorSide,
                        res::kLuxo,  res::kSpark, res::kLogoMask, res::kLogo};
     for (int id : ids) {

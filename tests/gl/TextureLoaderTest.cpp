@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/Resources.h"
+#include "system/Resources.h"
 #include "platform/egl/EglSurface.h"
 #include "render/Texture.h"
 #include "tests/gl/TextureConventions.h"
@@ -15,7 +15,7 @@ namespace {
 // A 24-bit DIB as stored: 40-byte header, rows bottom first, BGR, padded to 4 bytes.
 struct Dib {
     std::vector<uint8_t> bytes;
-    platform::BitmapResource resource;
+    sys::BitmapResource resource;
 
     // pixel (x, y) with y counted from the bottom row, as red, green, blue.
     template <class Fn>
@@ -44,17 +44,17 @@ struct Rgb {
     uint8_t r, g, b;
 };
 
-class FakeResources final : public platform::Resources {
+class FakeResources final : public sys::Resources {
 public:
     std::map<int, const Dib*> bitmaps;
 
-    const platform::BitmapResource* FindBitmap(int id) const override {
+    const sys::BitmapResource* FindBitmap(int id) const override {
         auto it = bitmaps.find(id);
         return it == bitmaps.end() ? nullptr : &it->second->resource;
     }
-    const platform::BitmapResource* FindIcon(int) const override { return nullptr; }
-    const platform::BitmapResource* FindCursor(int) const override { return nullptr; }
-    platform::RawResource FindCustom(const std::string&, const std::string&) const override {
+    const sys::BitmapResource* FindIcon(int) const override { return nullptr; }
+    const sys::BitmapResource* FindCursor(int) const override { return nullptr; }
+    sys::RawResource FindCustom(const std::string&, const std::string&) const override {
         return {};
     }
 };
@@ -63,9 +63,9 @@ class TextureLoader : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(surface.CreateAndBind());
-        platform::SetResources(&fake);
+        sys::SetResources(&fake);
     }
-    void TearDown() override { platform::SetResources(nullptr); }
+    void TearDown() override { sys::SetResources(nullptr); }
 
     // Level 0 of the bound texture, rows from t = 0 up.
     static std::vector<uint8_t> Texels(const Texture& t, GLenum format, int channels) {

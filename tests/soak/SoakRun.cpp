@@ -14,15 +14,16 @@
 #include <optional>
 #include <string>
 
+#include "app/SceneSetup.h"
 #include "common/Vec3.h"
 #include "objects/ObjectLists.h"
-#include "platform/Clock.h"
 #include "platform/egl/EglSurface.h"
 #include "platform/qt/QtProfileStore.h"
 #include "render/GLContext.h"
 #include "scene/Scene.h"
 #include "scene/SceneSeed.h"
 #include "settings/Settings.h"
+#include "system/Clock.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ std::optional<Options> Parse(int argc, char** argv) {
     return o;
 }
 
-class StepClock final : public platform::Clock {
+class StepClock final : public sys::Clock {
 public:
     double Milliseconds() override { return now; }
     double now = 1000;
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
 
     StepClock clock;
-    platform::SetClock(&clock);
+    sys::SetClock(&clock);
     SetSceneSeedOverride(o.seed);
     EglSurface surface(o.width, o.height);
     auto scene = std::make_unique<Scene>(&surface);
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
     // No file: every value at its default.
     const std::string settings = o.settings.empty() ? "/nonexistent/quorvane.conf" : o.settings;
     QtProfileStore store(QString::fromStdString(settings));
-    Settings::ApplyToScene(store, *scene, false);
+    ApplySettingsToScene(store, *scene, false);
     scene->glContext->width = o.width;
     scene->glContext->height = o.height;
     scene->Init();
@@ -238,6 +239,6 @@ int main(int argc, char** argv) {
         failures ? "FAILED" : "passed", simulatedMs / 1000, jumps.stalls,
         jumps.longestStallMs / 1000, jumps.zeroSteps, mostObjects, baselineMb, ResidentMb());
     scene.reset();
-    platform::SetClock(nullptr);
+    sys::SetClock(nullptr);
     return failures ? 1 : 0;
 }

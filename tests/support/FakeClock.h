@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "system/Clock.h"
 
 // A clock moved by hand; installs itself while alive.
-class FakeClock : public platform::Clock {
+class FakeClock : public sys::Clock {
 public:
-    explicit FakeClock(double startMs = 1000) : now(startMs) { platform::SetClock(this); }
-    ~FakeClock() override { platform::SetClock(nullptr); }
+    explicit FakeClock(double startMs = 1000) : now(startMs) { sys::SetClock(this); }
+    ~FakeClock() override { sys::SetClock(nullptr); }
     double Milliseconds() override { return now; }
     void Advance(double ms) { now += ms; }
 

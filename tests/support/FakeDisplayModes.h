@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include "platform/DisplayModes.h"
+#include "system/DisplayModes.h"
 
 // Display modes from a list; records every switch request and restore.
-class FakeDisplayModes : public platform::DisplayModes {
+class FakeDisplayModes : public sys::DisplayModes {
 public:
-    std::optional<platform::DisplayMode> Enumerate(int index) override {
+    std::optional<sys::DisplayMode> Enumerate(int index) override {
         if (index == kCurrentSettings) return current;
         if (index < 0 || index >= static_cast<int>(modes.size())) return std::nullopt;
         return modes[index];
     }
-    bool Change(const platform::DisplayMode& request) override {
+    bool Change(const sys::DisplayMode& request) override {
         requests.push_back(request);
         if (!acceptChange) return false;
         changed = true;
@@ -23,9 +23,9 @@ public:
         changed = false;
     }
 
-    std::vector<platform::DisplayMode> modes;
-    std::optional<platform::DisplayMode> current = platform::DisplayMode{1024, 768, 24, 60, 0};
-    std::vector<platform::DisplayMode> requests;
+    std::vector<sys::DisplayMode> modes;
+    std::optional<sys::DisplayMode> current = sys::DisplayMode{1024, 768, 24, 60, 0};
+    std::vector<sys::DisplayMode> requests;
     bool acceptChange = true;
     bool changed = false;
     int restores = 0;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Resources.h"
+#include "system/Resources.h"
 
 // Resources for tests: only the bitmaps a test adds exist. Installs itself while alive.
-class FakeResources final : public platform::Resources {
+class FakeResources final : public sys::Resources {
 public:
-    FakeResources() { platform::SetResources(this); }
-    ~FakeResources() override { platform::SetResources(nullptr); }
+    FakeResources() { sys::SetResources(this); }
+    ~FakeResources() override { sys::SetResources(nullptr); }
     FakeResources(const FakeResources&) = delete;
     FakeResources& operator=(const FakeResources&) = delete;
 
@@ -27,7 +27,7 @@ public:
                 p[1] = g;
                 p[2] = r;
             }
-        platform::BitmapResource& res = bitmaps_[id];
+        sys::BitmapResource& res = bitmaps_[id];
         res.width = width;
         res.height = height;
         res.bitsPerPixel = 24;
@@ -35,17 +35,17 @@ public:
         res.size = bytes.size();
     }
 
-    const platform::BitmapResource* FindBitmap(int id) const override {
+    const sys::BitmapResource* FindBitmap(int id) const override {
         auto it = bitmaps_.find(id);
         return it == bitmaps_.end() ? nullptr : &it->second;
     }
-    const platform::BitmapResource* FindIcon(int) const override { return nullptr; }
-    const platform::BitmapResource* FindCursor(int) const override { return nullptr; }
-    platform::RawResource FindCustom(const std::string&, const std::string&) const override {
+    const sys::BitmapResource* FindIcon(int) const override { return nullptr; }
+    const sys::BitmapResource* FindCursor(int) const override { return nullptr; }
+    sys::RawResource FindCustom(const std::string&, const std::string&) const override {
         return {};
     }
 
 private:
     std::map<int, std::vector<uint8_t>> storage_;
-    std::map<int, platform::BitmapResource> bitmaps_;
+    std::map<int, sys::BitmapResource> bitmaps_;
 };

@@ -5,11 +5,11 @@
 #include <map>
 #include <string>
 
-#include "platform/ProfileStore.h"
+#include "system/ProfileStore.h"
 
 // In-memory profile store: values kept as the text they were written as, so tests can
 // plant garbage and see the readers cope.
-class MemoryProfileStore : public platform::ProfileStore {
+class MemoryProfileStore : public sys::ProfileStore {
 public:
     uint32_t GetProfileInt(const std::string& section, const std::string& name,
                            int32_t defaultValue) override {

@@ -3,22 +3,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/Alerts.h"
+#include "system/Alerts.h"
 
 // Records message boxes instead of showing them; installs itself while alive.
-class RecordingAlerts : public platform::Alerts {
+class RecordingAlerts : public sys::Alerts {
 public:
     struct Alert {
         std::string text;
         std::string caption;
-        platform::AlertIcon icon;
+        sys::AlertIcon icon;
     };
 
-    RecordingAlerts() { platform::SetAlerts(this); }
-    ~RecordingAlerts() override { platform::SetAlerts(nullptr); }
+    RecordingAlerts() { sys::SetAlerts(this); }
+    ~RecordingAlerts() override { sys::SetAlerts(nullptr); }
 
     void Show(const std::string& text, const std::string& caption,
-              platform::AlertIcon icon) override {
+              sys::AlertIcon icon) override {
         alerts.push_back({text, caption, icon});
     }
 

@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "config/AboutDialog.h"
+#include "config/qt/AboutDialog.h"
 #include "tests/ui/FakeDialogResources.h"
 
 class ConfigAboutTest : public QObject {

@@ -3,11 +3,12 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "config/AboutDialog.h"
-#include "config/ConfigDialog.h"
-#include "config/DataExchange.h"
+#include "config/FieldRules.h"
 #include "config/ResourceException.h"
-#include "config/ToggleButton.h"
+#include "config/qt/AboutDialog.h"
+#include "config/qt/ConfigDialog.h"
+#include "config/qt/DataExchange.h"
+#include "config/qt/ToggleButton.h"
 #include "settings/OptionTable.h"
 #include "settings/Settings.h"
 #include "tests/support/FakeDisplayModes.h"
@@ -76,11 +77,11 @@ private slots:
         alerts = std::make_unique<RecordingAlerts>();
         modes = std::make_unique<FakeDisplayModes>();
         modes->modes = {{640, 480, 16, 60, 0}, {800, 600, 32, 0, 0}, {1024, 768, 32, 75, 0}};
-        platform::SetDisplayModes(modes.get());
+        sys::SetDisplayModes(modes.get());
         store = std::make_unique<MemoryProfileStore>();
     }
     void cleanup() {
-        platform::SetDisplayModes(nullptr);
+        sys::SetDisplayModes(nullptr);
         store.reset();
         modes.reset();
         alerts.reset();
@@ -214,7 +215,7 @@ private slots:
         QCOMPARE(alerts->alerts.size(), size_t(1));
         QCOMPARE(QString::fromStdString(alerts->alerts[0].text), message);
         QCOMPARE(alerts->alerts[0].caption, std::string("Sorry ."));
-        QVERIFY(alerts->alerts[0].icon == platform::AlertIcon::Exclamation);
+        QVERIFY(alerts->alerts[0].icon == sys::AlertIcon::Exclamation);
         QCOMPARE(dlg->values.*last.field, true);
         QCOMPARE(dlg->Button(last.id)->FaceId(0), last.onNormal);
         QCOMPARE(dlg->Button(last.id)->toolTip(), QString("%1 ON").arg(last.name));
@@ -298,8 +299,8 @@ private slots:
         Click(*dlg, 1);
         QCOMPARE(alerts->alerts.size(), size_t(1));
         QCOMPARE(QString::fromStdString(alerts->alerts[0].text), message);
-        QCOMPARE(alerts->alerts[0].caption, platform::ApplicationName());
-        QVERIFY(alerts->alerts[0].icon == platform::AlertIcon::Exclamation);
+        QCOMPARE(alerts->alerts[0].caption, sys::ApplicationName());
+        QVERIFY(alerts->alerts[0].icon == sys::AlertIcon::Exclamation);
         QCOMPARE(dlg->focusWidget(), dlg->Edit(field));
         QVERIFY(dlg->isVisible());
         QVERIFY(dlg->result() != QDialog::Accepted);
@@ -529,23 +530,23 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, unsignedOk);
         QFETCH(bool, realOk);
-        QCOMPARE(DataExchange::ScanUnsigned(text.toStdString()).has_value(), unsignedOk);
-        QCOMPARE(DataExchange::ScanReal(text.toStdString()).has_value(), realOk);
+        QCOMPARE(FieldRules::ScanUnsigned(text.toStdString()).has_value(), unsignedOk);
+        QCOMPARE(FieldRules::ScanReal(text.toStdString()).has_value(), realOk);
     }
 
     void hugeWholeNumberSaturates() {
-        QCOMPARE(DataExchange::ScanUnsigned("99999999999999").value(), 4294967295u);
-        QCOMPARE(DataExchange::FormatReal(4294967295.f), std::string("4.29497e+09"));
-        QCOMPARE(DataExchange::FormatReal(19.f), std::string("19"));
-        QCOMPARE(DataExchange::FormatReal(1.5f), std::string("1.5"));
+        QCOMPARE(FieldRules::ScanUnsigned("99999999999999").value(), 4294967295u);
+        QCOMPARE(FieldRules::FormatReal(4294967295.f), std::string("4.29497e+09"));
+        QCOMPARE(FieldRules::FormatReal(19.f), std::string("19"));
+        QCOMPARE(FieldRules::FormatReal(1.5f), std::string("1.5"));
     }
 
     // "-1e-50" passes the range check of a 0..100 field as a float -0; what the field
     // then shows must pass again.
     void negativeZeroShowsAsZero() {
-        const float field = static_cast<float>(DataExchange::ScanReal("-1e-50").value());
-        QCOMPARE(DataExchange::FormatReal(field), std::string("0"));
-        QVERIFY(DataExchange::ScanReal(DataExchange::FormatReal(field)).has_value());
+        const float field = static_cast<float>(FieldRules::ScanReal("-1e-50").value());
+        QCOMPARE(FieldRules::FormatReal(field), std::string("0"));
+        QVERIFY(FieldRules::ScanReal(FieldRules::FormatReal(field)).has_value());
     }
 };
 

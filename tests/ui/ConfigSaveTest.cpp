@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "app/SaverApp.h"
-#include "config/ConfigDialog.h"
-#include "config/ToggleButton.h"
+#include "config/qt/ConfigDialog.h"
+#include "config/qt/ToggleButton.h"
 #include "platform/qt/QtProfileStore.h"
 #include "settings/Settings.h"
 #include "tests/support/FakeDisplayModes.h"
@@ -27,7 +27,7 @@ class ConfigSaveTest : public QObject {
     std::unique_ptr<FakeDisplayModes> modes;
 
     // Runs the configuration mode; `operate` gets the open dialog and must end it.
-    bool RunConfiguration(platform::ProfileStore& store,
+    bool RunConfiguration(sys::ProfileStore& store,
                           const std::function<void(ConfigDialog&)>& operate) {
         bool operated = false;
         // Dies with this call, so it cannot fire into a later test when no dialog ran.
@@ -64,11 +64,11 @@ private slots:
         alerts = std::make_unique<RecordingAlerts>();
         modes = std::make_unique<FakeDisplayModes>();
         modes->modes = {{640, 480, 16, 60, 0}, {800, 600, 32, 72, 4}, {1024, 768, 32, 0, 0}};
-        modes->current = platform::DisplayMode{1280, 1024, 24, 60, 0};
-        platform::SetDisplayModes(modes.get());
+        modes->current = sys::DisplayMode{1280, 1024, 24, 60, 0};
+        sys::SetDisplayModes(modes.get());
     }
     void cleanup() {
-        platform::SetDisplayModes(nullptr);
+        sys::SetDisplayModes(nullptr);
         modes.reset();
         alerts.reset();
         res.reset();

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "config/RegionData.h"
-#include "platform/Resources.h"
+#include "system/Resources.h"
 
 // Resources for dialog tests, built in memory and installed while alive: every button
 // face 201..272 as a solid colour unique to its id (so a grab of a button tells which
 // face it drew), the skin, the about picture, the icon and an outline.
-class FakeDialogResources : public platform::Resources {
+class FakeDialogResources : public sys::Resources {
 public:
     static constexpr int kFaceSize = 20;
 
@@ -25,9 +25,9 @@ public:
         AddBitmap(128, 32, 32, qRgb(250, 150, 20), /*icon=*/true);
         // Two bands: a wide top and a narrower bottom, like a rounded slab.
         SetRegion(MakeRegion({{0, 0, 640, 300}, {40, 300, 600, 479}}, {0, 0, 640, 479}));
-        platform::SetResources(this);
+        sys::SetResources(this);
     }
-    ~FakeDialogResources() override { platform::SetResources(nullptr); }
+    ~FakeDialogResources() override { sys::SetResources(nullptr); }
 
     static QRgb ColourFor(int id) {
         return qRgb((id * 37) & 0xFF, (id * 101 + 17) & 0xFF, (id * 53 + 91) & 0xFF);
@@ -47,7 +47,7 @@ public:
             }
         auto& stored = (icon ? iconBytes_ : bitmapBytes_)[id];
         stored = std::move(bytes);
-        platform::BitmapResource b;
+        sys::BitmapResource b;
         b.width = w;
         b.height = h;
         b.bitsPerPixel = bpp;
@@ -82,23 +82,23 @@ public:
         return out;
     }
 
-    const platform::BitmapResource* FindBitmap(int id) const override { return Find(bitmaps_, id); }
-    const platform::BitmapResource* FindIcon(int id) const override { return Find(icons_, id); }
-    const platform::BitmapResource* FindCursor(int) const override { return nullptr; }
-    platform::RawResource FindCustom(const std::string& type,
+    const sys::BitmapResource* FindBitmap(int id) const override { return Find(bitmaps_, id); }
+    const sys::BitmapResource* FindIcon(int id) const override { return Find(icons_, id); }
+    const sys::BitmapResource* FindCursor(int) const override { return nullptr; }
+    sys::RawResource FindCustom(const std::string& type,
                                      const std::string& name) const override {
         if (type != "RGN" || name != "BACKGROUND" || region_.empty()) return {};
         return {region_.data(), region_.size()};
     }
 
 private:
-    static const platform::BitmapResource* Find(
-        const std::map<int, platform::BitmapResource>& table, int id) {
+    static const sys::BitmapResource* Find(
+        const std::map<int, sys::BitmapResource>& table, int id) {
         auto it = table.find(id);
         return it == table.end() ? nullptr : &it->second;
     }
 
     std::map<int, std::vector<uint8_t>> bitmapBytes_, iconBytes_;
-    std::map<int, platform::BitmapResource> bitmaps_, icons_;
+    std::map<int, sys::BitmapResource> bitmaps_, icons_;
     std::vector<uint8_t> region_;
 };

@@ -2,8 +2,8 @@
 #include <QtTest>
 
 #include "config/RegionData.h"
-#include "config/SkinnedDialog.h"
-#include "config/ToggleButton.h"
+#include "config/qt/SkinnedDialog.h"
+#include "config/qt/ToggleButton.h"
 #include "tests/ui/FakeDialogResources.h"
 
 Q_DECLARE_METATYPE(std::vector<uint8_t>)

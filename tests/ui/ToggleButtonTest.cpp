@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "config/ToggleButton.h"
+#include "config/qt/ToggleButton.h"
 #include "tests/ui/FakeDialogResources.h"
 
 // Drives the button through its window, as the platform would, so mouse grabs and

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/FaultGrace.h"
+#include "system/FaultGrace.h"
 
 namespace {
 
@@ -42,14 +42,14 @@ bool EndedAbnormally(int status) { return !(WIFEXITED(status) && WEXITSTATUS(sta
 TEST(FaultGraceDeathTest, AFaultWaitsForTheQuietExitOfAnotherThread) {
     EXPECT_EXIT(
         {
-            platform::ArmFaultGrace(2000);
+            sys::ArmFaultGrace(2000);
             QuietExitSoon();
             Fault();
         },
         testing::ExitedWithCode(0), "");
     EXPECT_EXIT(
         {
-            platform::ArmFaultGrace(2000);
+            sys::ArmFaultGrace(2000);
             QuietExitSoon();
             std::abort();
         },
@@ -61,21 +61,21 @@ TEST(FaultGraceDeathTest, AFaultNobodyExplainsStillCrashes) {
         // The sanitizer's own handler reports the fault and exits with its code.
         EXPECT_EXIT(
             {
-                platform::ArmFaultGrace(50);
+                sys::ArmFaultGrace(50);
                 Fault();
             },
             EndedAbnormally, "");
     } else {
         EXPECT_EXIT(
             {
-                platform::ArmFaultGrace(50);
+                sys::ArmFaultGrace(50);
                 Fault();
             },
             testing::KilledBySignal(SIGSEGV), "");
     }
     EXPECT_EXIT(
         {
-            platform::ArmFaultGrace(50);
+            sys::ArmFaultGrace(50);
             std::abort();
         },
         testing::KilledBySignal(SIGABRT), "");

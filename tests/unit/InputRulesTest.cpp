@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InputRules.h"
-#include "platform/Clock.h"
+#include "system/Clock.h"
 #include "tests/support/FakeClock.h"
 
 using input::KeyAction;

@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/Resources.h"
+#include "system/Resources.h"
 #include "resources/DialogLayout.h"
 #include "resources/ResourceIds.h"
 #include "resources/ResourceIndex.h"
@@ -32,13 +32,13 @@ int32_t Read32(const uint8_t* p) {
 }
 
 // Pixel (x, y) counted from the top-left, as the picture is seen.
-Pixel At(const platform::BitmapResource& b, int x, int y) {
+Pixel At(const sys::BitmapResource& b, int x, int y) {
     const uint8_t* p = b.Pixels() + static_cast<size_t>(b.height - 1 - y) * b.RowStride() + x * 3;
     return {p[2], p[1], p[0]};
 }
 
-const platform::BitmapResource& Bitmap(int id) {
-    const platform::BitmapResource* b = platform::GetResources().FindBitmap(id);
+const sys::BitmapResource& Bitmap(int id) {
+    const sys::BitmapResource* b = sys::GetResources().FindBitmap(id);
     if (!b) throw std::runtime_error("missing bitmap " + std::to_string(id));
     return *b;
 }
@@ -134,7 +134,7 @@ const Expected kBitmaps[] = {
 TEST(ResourcesTest, EveryBitmapIsAPlain24BitDibOfItsSize) {
     for (const Expected& e : kBitmaps) {
         SCOPED_TRACE(e.id);
-        const platform::BitmapResource* b = platform::GetResources().FindBitmap(e.id);
+        const sys::BitmapResource* b = sys::GetResources().FindBitmap(e.id);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->width, e.width);
         EXPECT_EQ(b->height, e.height);
@@ -151,7 +151,7 @@ TEST(ResourcesTest, EveryBitmapIsAPlain24BitDibOfItsSize) {
 }
 
 TEST(ResourcesTest, RowStrideOfAHugeWidthDoesNotOverflow) {
-    platform::BitmapResource b;
+    sys::BitmapResource b;
     b.width = 100000000;
     EXPECT_EQ(b.RowStride(), 300000000);
     b.width = 2147483647;
@@ -214,7 +214,7 @@ struct Rect {
     int l, t, r, b;
 };
 
-std::vector<Rect> ParseRegion(const platform::RawResource& raw) {
+std::vector<Rect> ParseRegion(const sys::RawResource& raw) {
     std::vector<Rect> rects;
     EXPECT_GE(raw.size, 32u);
     if (raw.size < 32) return rects;
@@ -234,7 +234,7 @@ std::vector<Rect> ParseRegion(const platform::RawResource& raw) {
 }
 
 TEST(ResourcesTest, RegionIsBandedAndOutlinesTheSkin) {
-    const platform::RawResource raw = platform::GetResources().FindCustom("RGN", "BACKGROUND");
+    const sys::RawResource raw = sys::GetResources().FindCustom("RGN", "BACKGROUND");
     ASSERT_NE(raw.data, nullptr);
     const std::vector<Rect> rects = ParseRegion(raw);
     ASSERT_FALSE(rects.empty());
@@ -314,7 +314,7 @@ const FaceSet kSwitchFaces[] = {
     {1046, 207, 208, 210}, {1045, 222, 223, 218}, {1032, 224, 219, 220}, {1031, 253, 228, 229},
 };
 
-double MeanDifference(const platform::BitmapResource& a, const platform::BitmapResource& b) {
+double MeanDifference(const sys::BitmapResource& a, const sys::BitmapResource& b) {
     double sum = 0;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {
@@ -324,7 +324,7 @@ double MeanDifference(const platform::BitmapResource& a, const platform::BitmapR
     return sum / (a.width * a.height);
 }
 
-double MeanDifferenceFromSkin(const platform::BitmapResource& face, const layout::PixelRect& r) {
+double MeanDifferenceFromSkin(const sys::BitmapResource& face, const layout::PixelRect& r) {
     const auto& skin = Bitmap(res::kSkin);
     double sum = 0;
     for (int y = 0; y < r.h; ++y)
@@ -335,7 +335,7 @@ double MeanDifferenceFromSkin(const platform::BitmapResource& face, const layout
     return sum / (r.w * r.h);
 }
 
-double MeanSum(const platform::BitmapResource& b) {
+double MeanSum(const sys::BitmapResource& b) {
     double sum = 0;
     for (int y = 0; y < b.height; ++y)
         for (int x = 0; x < b.width; ++x) sum += At(b, x, y).Sum();
@@ -386,9 +386,9 @@ TEST(ResourcesTest, FacesSitOnTheSkinAndShowTheirState) {
     }
 }
 
-const platform::BitmapResource& Bgra(bool cursor, int id) {
-    const platform::BitmapResource* b =
-        cursor ? platform::GetResources().FindCursor(id) : platform::GetResources().FindIcon(id);
+const sys::BitmapResource& Bgra(bool cursor, int id) {
+    const sys::BitmapResource* b =
+        cursor ? sys::GetResources().FindCursor(id) : sys::GetResources().FindIcon(id);
     if (!b) throw std::runtime_error("missing icon or cursor " + std::to_string(id));
     return *b;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/SaverAppCore.h"
-#include "platform/Quit.h"
+#include "system/Quit.h"
 #include "tests/support/FakeDisplayModes.h"
 #include "tests/support/MemoryProfileStore.h"
 #include "tests/support/RecordingAlerts.h"
@@ -15,7 +15,7 @@ namespace {
 // The window side of the application, recorded instead of shown.
 class FakeApp final : public SaverAppCore {
 public:
-    FakeApp(platform::ProfileStore& store, platform::DisplayModes* modes)
+    FakeApp(sys::ProfileStore& store, sys::DisplayModes* modes)
         : SaverAppCore(store, modes) {}
 
     std::vector<std::string> calls;
@@ -138,7 +138,7 @@ TEST(SaverAppCoreTest, HostModeWinsOverTheFirstArgumentAndTouchesNoMode) {
     Fixture h;
     h.app.RequestHostMode(77);
     h.app.hostExists = false;
-    h.app.duringCreation = [] { platform::RequestQuit(0); };
+    h.app.duringCreation = [] { sys::RequestQuit(0); };
     EXPECT_EQ(h.Run({"--root"}), 0);
 }
 
@@ -178,7 +178,7 @@ TEST(SaverAppCoreTest, RefusedModeShowsTheMessageAndNothingElse) {
               "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Please run "
               "config. ");
     EXPECT_EQ(f.alerts.alerts[0].caption, "Quorvane error ..");
-    EXPECT_EQ(f.alerts.alerts[0].icon, platform::AlertIcon::Error);
+    EXPECT_EQ(f.alerts.alerts[0].icon, sys::AlertIcon::Error);
     EXPECT_EQ(f.modes.restores, 0);  // nothing was changed
 }
 
@@ -197,13 +197,13 @@ TEST(SaverAppCoreTest, DisplayModeRestoredOnEveryExitPath) {
         {"buffer swap failed or a signal in the loop",
          [](FakeApp& a) {
              a.loop = [&a] {
-                 platform::RequestQuit(0);
+                 sys::RequestQuit(0);
                  return a.quitCode;
              };
          },
          "full screen, loop", 0},
         {"buffer swap failed while starting",
-         [](FakeApp& a) { a.duringCreation = [] { platform::RequestQuit(0); }; }, "full screen", 0},
+         [](FakeApp& a) { a.duringCreation = [] { sys::RequestQuit(0); }; }, "full screen", 0},
     };
     for (const auto& p : paths) {
         SCOPED_TRACE(p.name);
@@ -218,14 +218,14 @@ TEST(SaverAppCoreTest, DisplayModeRestoredOnEveryExitPath) {
         if (p.alerts) {
             EXPECT_EQ(f.alerts.alerts[0].text, "Can't initalise Window ..");
             EXPECT_EQ(f.alerts.alerts[0].caption, "Error");
-            EXPECT_EQ(f.alerts.alerts[0].icon, platform::AlertIcon::Error);
+            EXPECT_EQ(f.alerts.alerts[0].icon, sys::AlertIcon::Error);
         }
     }
 }
 
 TEST(SaverAppCoreTest, QuitDuringStartUpSkipsTheLoop) {
     Fixture f;
-    f.app.duringCreation = [] { platform::RequestQuit(0); };
+    f.app.duringCreation = [] { sys::RequestQuit(0); };
     f.Run({"/p", "5"});
     EXPECT_EQ(Joined(f.app.calls), "preview");
     EXPECT_EQ(f.app.quitCode, 0);

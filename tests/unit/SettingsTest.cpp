@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneSetup.h"
 #include "common/Vec3.h"
-#include "platform/GLSurface.h"
 #include "scene/Scene.h"
 #include "settings/Settings.h"
+#include "system/GLSurface.h"
 #include "tests/support/FakeDisplayModes.h"
 #include "tests/support/MemoryProfileStore.h"
 #include "tests/support/RecordingAlerts.h"
@@ -15,7 +16,7 @@ namespace {
 
 // A window without a drawable: the scene is built as after a failed GL set-up (messages
 // recorded, no GL context), which is all these tests need from it: its setting fields.
-class NoSurface : public platform::GLSurface {
+class NoSurface : public sys::GLSurface {
 public:
     bool AcquireDrawable() override { return false; }
     void ReleaseDrawable() override {}
@@ -46,7 +47,7 @@ Applied Apply(MemoryProfileStore& store, bool preview = false) {
     RecordingAlerts alerts;
     NoSurface surface;
     Scene scene(&surface);
-    Settings::ApplyToScene(store, scene, preview);
+    ApplySettingsToScene(store, scene, preview);
     return {scene.showStatistics,
             scene.verbose,
             scene.interact,
@@ -102,7 +103,7 @@ TEST(SettingsTest, DefaultsReachTheScene) {
     EXPECT_EQ(a.titleTime, 5);
     EXPECT_FALSE(Apply(store, /*preview=*/true).verbose);
 
-    const platform::DisplayMode mode = Settings::ReadFullScreenMode(store);
+    const sys::DisplayMode mode = Settings::ReadFullScreenMode(store);
     EXPECT_EQ(mode.pelsWidth, 640);
     EXPECT_EQ(mode.pelsHeight, 480);
     EXPECT_EQ(mode.bitsPerPel, 16);
@@ -287,7 +288,7 @@ TEST(SettingsTest, UnchosenModeStoresTheModeInUse) {
     EXPECT_EQ(store.At("Number"), "-1");
     EXPECT_EQ(store.At("PelsWidth"), "1024");
     EXPECT_EQ(store.At("PelsHeight"), "768");
-    const platform::DisplayMode m = Settings::ReadFullScreenMode(store);
+    const sys::DisplayMode m = Settings::ReadFullScreenMode(store);
     EXPECT_EQ(m.displayFrequency, 60);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform {
+namespace sys {
 
 // What the GL context needs from the window it draws into: a drawable ("device
 // context"), a pixel format, an OpenGL context on it, presenting and activation.
@@ -29,4 +29,4 @@ public:
     virtual int Height() const = 0;
 };
 
-}  // namespace platform
+}  // namespace sys

@@ -8,9 +8,10 @@
 #include <map>
 #include <optional>
 
-#include "config/SkinnedDialog.h"
-#include "platform/ProfileStore.h"
+#include "config/ConfigModel.h"
+#include "config/qt/SkinnedDialog.h"
 #include "settings/ConfigValues.h"
+#include "system/ProfileStore.h"
 
 class QComboBox;
 class QLineEdit;
@@ -21,25 +22,25 @@ class ToggleButton;
 class ConfigDialog : public SkinnedDialog {
     Q_OBJECT
 public:
-    static constexpr int kTemplateId = 102;
-    static constexpr int kVideoModeList = 1006;
-    static constexpr int kAboutButton = 57664;
-    static constexpr int kOkButton = 1;
-    static constexpr int kCancelButton = 2;
-    static constexpr int kFirstColourButton = 1042;
-    static constexpr int kSecondColourButton = 1041;
+    static constexpr int kTemplateId = ConfigModel::kTemplateId;
+    static constexpr int kVideoModeList = ConfigModel::kVideoModeList;
+    static constexpr int kAboutButton = ConfigModel::kAboutButton;
+    static constexpr int kOkButton = ConfigModel::kOkButton;
+    static constexpr int kCancelButton = ConfigModel::kCancelButton;
+    static constexpr int kFirstColourButton = ConfigModel::kFirstColourButton;
+    static constexpr int kSecondColourButton = ConfigModel::kSecondColourButton;
 
-    static constexpr const char* kTitle = "Quorvane 2.0";
-    static constexpr const char* kSorryCaption = "Sorry .";
-    static constexpr const char* kNeedTexture = "You must select at least one texture .";
-    static constexpr const char* kNeedBallKind = "You must select at least one type of Ball  .";
+    static constexpr const char* kTitle = ConfigModel::kTitle;
+    static constexpr const char* kSorryCaption = ConfigModel::kSorryCaption;
+    static constexpr const char* kNeedTexture = ConfigModel::kNeedTexture;
+    static constexpr const char* kNeedBallKind = ConfigModel::kNeedBallKind;
 
     // The chooser gets the dialog and the starting colour; nothing when cancelled.
     using ColourChooser = std::function<std::optional<QColor>(QWidget*, const QColor&)>;
 
     // Throws ResourceException when a face of a button whose look never changes
     // (OK, Cancel, About, the colour buttons) is missing. `store` is where Number is read.
-    explicit ConfigDialog(platform::ProfileStore& store);
+    explicit ConfigDialog(sys::ProfileStore& store);
     ~ConfigDialog() override;
 
     // Replaces the platform's colour chooser (tests).
@@ -70,9 +71,8 @@ protected:
 private:
     void CreateControls();
     void FillVideoModeList();
-    bool ConfirmFlip(int id);
 
-    platform::ProfileStore& store_;
+    sys::ProfileStore& store_;
     std::map<int, ToggleButton*> buttons_;
     std::map<int, QLineEdit*> edits_;
     QComboBox* videoModeList_ = nullptr;

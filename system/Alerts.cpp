@@ -1,8 +1,8 @@
-#include "platform/Alerts.h"
+#include "system/Alerts.h"
 
 #include <cstdio>
 
-namespace platform {
+namespace sys {
 namespace {
 
 class StderrAlerts final : public Alerts {
@@ -26,4 +26,4 @@ void AfxMessageBox(const std::string& text) {
     GetAlerts().Show(text, ApplicationName(), AlertIcon::Warning);
 }
 
-}  // namespace platform
+}  // namespace sys

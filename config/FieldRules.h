@@ -5,13 +5,9 @@
 #include <string>
 #include <string_view>
 
-class QLineEdit;
-
-// One pass of the dialog's text exchange: fields to edit controls when showing, edit
-// controls to fields with range checks when saving. The first field that fails shows
-// the platform's message, takes the focus, and every later call of the pass does
-// nothing, so fields after it keep their values.
-class DataExchange {
+// How the dialog's edit fields read and show numbers, and the platform's messages when
+// a field holds no number or one out of range. Every face checks its fields with these.
+class FieldRules {
 public:
     static constexpr const char* kNeedUnsigned = "Geben Sie bitte eine positive ganze Zahl ein.";
     static constexpr const char* kUnsignedRange =
@@ -19,14 +15,17 @@ public:
     static constexpr const char* kNeedReal = "Geben Sie bitte eine Zahl ein.";
     static constexpr const char* kRealRange = "Geben Sie bitte eine Zahl zwischen %1 und %2 ein.";
 
-    explicit DataExchange(bool saveAndValidate) : saveAndValidate_(saveAndValidate) {}
+    // A field's text taken: the value, or the message that refuses it.
+    template <typename T>
+    struct Checked {
+        std::optional<T> value;
+        std::string message;
+    };
 
-    // A value is stored in its field only when it parses and lies in [min, max].
-    void Text(QLineEdit* edit, uint32_t& value, uint32_t min, uint32_t max);
-    void Text(QLineEdit* edit, float& value, float min, float max);
-
-    bool Failed() const { return failed_; }
-    bool SaveAndValidate() const { return saveAndValidate_; }
+    static Checked<uint32_t> CheckUnsigned(std::string_view text, uint32_t min, uint32_t max);
+    static Checked<float> CheckReal(std::string_view text, float min, float max);
+    static std::string ShowUnsigned(uint32_t value) { return std::to_string(value); }
+    static std::string ShowReal(float value) { return FormatReal(value); }
 
     // A whole number of zero or more: blanks and tabs around it, an optional "+", no
     // "-"; too large saturates. Nothing for any other text.
@@ -38,10 +37,4 @@ public:
     static std::string FormatReal(double value);
     // "%1 ... %2" with both replaced.
     static std::string Fill(const char* message, const std::string& low, const std::string& high);
-
-private:
-    void Fail(QLineEdit* edit, const std::string& message);
-
-    bool saveAndValidate_;
-    bool failed_ = false;
 };

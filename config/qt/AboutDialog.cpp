@@ -1,9 +1,9 @@
-#include "config/AboutDialog.h"
+#include "config/qt/AboutDialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "config/BitmapImage.h"
+#include "config/qt/BitmapImage.h"
 #include "resources/DialogLayout.h"
 #include "resources/ResourceIds.h"
 

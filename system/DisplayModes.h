@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace platform {
+namespace sys {
 
 // One display mode as the enumeration reports it, or as a switch request.
 // In a request a frequency or flags of -1 means "any".
@@ -36,4 +36,4 @@ public:
 DisplayModes* GetDisplayModes();
 void SetDisplayModes(DisplayModes* modes);
 
-}  // namespace platform
+}  // namespace sys

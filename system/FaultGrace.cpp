@@ -1,11 +1,11 @@
-#include "platform/FaultGrace.h"
+#include "system/FaultGrace.h"
 
 #include <signal.h>
 #include <time.h>
 
 #include <atomic>
 
-namespace platform {
+namespace sys {
 namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGABRT};
@@ -35,4 +35,4 @@ void ArmFaultGrace(int milliseconds) {
     for (int k = 0; k < 3; ++k) sigaction(kSignals[k], &action, &previous[k]);
 }
 
-}  // namespace platform
+}  // namespace sys

@@ -1,14 +1,11 @@
-#include "config/DataExchange.h"
+#include "config/FieldRules.h"
 
 #include <locale.h>
 
-#include <QLineEdit>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <limits>
-
-#include "platform/Alerts.h"
 
 namespace {
 
@@ -22,7 +19,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::optional<uint32_t> DataExchange::ScanUnsigned(std::string_view text) {
+std::optional<uint32_t> FieldRules::ScanUnsigned(std::string_view text) {
     std::string_view s = TrimBlanks(text);
     if (s.empty() || s.front() == '-') return std::nullopt;
     const char first = s.front();
@@ -40,7 +37,7 @@ std::optional<uint32_t> DataExchange::ScanUnsigned(std::string_view text) {
     return static_cast<uint32_t>(value);
 }
 
-std::optional<double> DataExchange::ScanReal(std::string_view text) {
+std::optional<double> FieldRules::ScanReal(std::string_view text) {
     std::string_view s = TrimBlanks(text);
     if (s.empty()) return std::nullopt;
     const char first = s.front();
@@ -78,7 +75,7 @@ std::optional<double> DataExchange::ScanReal(std::string_view text) {
     return value;
 }
 
-std::string DataExchange::FormatReal(double value) {
+std::string FieldRules::FormatReal(double value) {
     // A tiny negative entry narrows to -0 in a float field; "-0" would then be refused
     // when the dialog is confirmed unchanged.
     if (value == 0) value = 0;
@@ -89,8 +86,7 @@ std::string DataExchange::FormatReal(double value) {
     return std::string(buffer, end);
 }
 
-std::string DataExchange::Fill(const char* message, const std::string& low,
-                               const std::string& high) {
+std::string FieldRules::Fill(const char* message, const std::string& low, const std::string& high) {
     std::string text = message;
     const size_t a = text.find("%1");
     if (a != std::string::npos) text.replace(a, 2, low);
@@ -99,39 +95,20 @@ std::string DataExchange::Fill(const char* message, const std::string& low,
     return text;
 }
 
-void DataExchange::Fail(QLineEdit* edit, const std::string& message) {
-    failed_ = true;
-    platform::GetAlerts().Show(message, platform::ApplicationName(),
-                               platform::AlertIcon::Exclamation);
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
-}
-
-void DataExchange::Text(QLineEdit* edit, uint32_t& value, uint32_t min, uint32_t max) {
-    if (failed_) return;
-    if (!saveAndValidate_) {
-        edit->setText(QString::number(value));
-        edit->setCursorPosition(0);  // a number wider than its field shows its start
-        return;
-    }
-    const std::optional<uint32_t> parsed = ScanUnsigned(edit->text().toStdString());
-    if (!parsed) return Fail(edit, kNeedUnsigned);
+FieldRules::Checked<uint32_t> FieldRules::CheckUnsigned(std::string_view text, uint32_t min,
+                                                        uint32_t max) {
+    const std::optional<uint32_t> parsed = ScanUnsigned(text);
+    if (!parsed) return {std::nullopt, kNeedUnsigned};
     if (*parsed < min || *parsed > max)
-        return Fail(edit, Fill(kUnsignedRange, std::to_string(min), std::to_string(max)));
-    value = *parsed;
+        return {std::nullopt, Fill(kUnsignedRange, std::to_string(min), std::to_string(max))};
+    return {parsed, {}};
 }
 
-void DataExchange::Text(QLineEdit* edit, float& value, float min, float max) {
-    if (failed_) return;
-    if (!saveAndValidate_) {
-        edit->setText(QString::fromStdString(FormatReal(value)));
-        edit->setCursorPosition(0);
-        return;
-    }
-    const std::optional<double> parsed = ScanReal(edit->text().toStdString());
-    if (!parsed) return Fail(edit, kNeedReal);
+FieldRules::Checked<float> FieldRules::CheckReal(std::string_view text, float min, float max) {
+    const std::optional<double> parsed = ScanReal(text);
+    if (!parsed) return {std::nullopt, kNeedReal};
     const float narrowed = static_cast<float>(*parsed);
     if (!(narrowed >= min && narrowed <= max))
-        return Fail(edit, Fill(kRealRange, FormatReal(min), FormatReal(max)));
-    value = narrowed;
+        return {std::nullopt, Fill(kRealRange, FormatReal(min), FormatReal(max))};
+    return {narrowed, {}};
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace platform {
+namespace sys {
 
 enum class AlertIcon { Error, Warning, Exclamation, Information };
 
@@ -27,4 +27,4 @@ void SetApplicationName(const std::string& name);
 // The application's standard message box: warning icon, caption = application name.
 void AfxMessageBox(const std::string& text);
 
-}  // namespace platform
+}  // namespace sys

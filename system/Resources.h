@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace sys {
 
 // A bitmap resource as stored: a 40-byte device-independent bitmap header followed
 // by the pixel rows, bottom row first, blue-green-red, each row padded to 4 bytes.
@@ -40,4 +40,4 @@ public:
 const Resources& GetResources();
 void SetResources(const Resources* resources);
 
-}  // namespace platform
+}  // namespace sys

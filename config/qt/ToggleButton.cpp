@@ -1,9 +1,9 @@
-#include "config/ToggleButton.h"
+#include "config/qt/ToggleButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "config/BitmapImage.h"
+#include "config/qt/BitmapImage.h"
 
 ToggleButton::ToggleButton(QWidget* parent) : QAbstractButton(parent) {
     // Moves must arrive without a pressed button to notice the pointer coming over us.

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform {
+namespace sys {
 
 // A window drawn for a host can vanish under the GL driver, which may fault on it before
 // the thread that watches the host hears the news and ends the process quietly. Once
@@ -9,4 +9,4 @@ namespace platform {
 // still crashes, only later.
 void ArmFaultGrace(int milliseconds);
 
-}  // namespace platform
+}  // namespace sys

@@ -1,8 +1,8 @@
-#include "platform/Clock.h"
+#include "system/Clock.h"
 
 #include <chrono>
 
-namespace platform {
+namespace sys {
 namespace {
 
 class SteadyClock final : public Clock {
@@ -22,6 +22,6 @@ Clock* current = &systemClock;
 Clock& GetClock() { return *current; }
 void SetClock(Clock* clock) { current = clock ? clock : &systemClock; }
 
-}  // namespace platform
+}  // namespace sys
 
-double TimeGetTime() { return platform::GetClock().Milliseconds(); }
+double TimeGetTime() { return sys::GetClock().Milliseconds(); }

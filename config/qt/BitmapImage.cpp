@@ -1,6 +1,6 @@
-#include "config/BitmapImage.h"
+#include "config/qt/BitmapImage.h"
 
-QImage ImageFromBitmap(const platform::BitmapResource& bitmap) {
+QImage ImageFromBitmap(const sys::BitmapResource& bitmap) {
     const int w = bitmap.width;
     const int h = bitmap.height;
     const int bpp = bitmap.bitsPerPixel;
@@ -23,6 +23,6 @@ QImage ImageFromBitmap(const platform::BitmapResource& bitmap) {
 }
 
 QImage LoadBitmapImage(int id) {
-    const platform::BitmapResource* bitmap = platform::GetResources().FindBitmap(id);
+    const sys::BitmapResource* bitmap = sys::GetResources().FindBitmap(id);
     return bitmap ? ImageFromBitmap(*bitmap) : QImage();
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace sys {
 
 // The per-user settings store, with the semantics of the profile functions:
 // integers come back as the stored 32 bits taken unsigned, or the default when the
@@ -26,4 +26,4 @@ public:
     virtual std::string LastError() const { return {}; }
 };
 
-}  // namespace platform
+}  // namespace sys

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform {
+namespace sys {
 
 // Millisecond clock standing in for the multimedia timer. Injectable so tests can
 // drive time by hand.
@@ -16,7 +16,7 @@ Clock& GetClock();
 // Installs a clock (not owned); nullptr restores the system clock.
 void SetClock(Clock* clock);
 
-}  // namespace platform
+}  // namespace sys
 
 // The saver's millisecond clock reading.
 double TimeGetTime();

@@ -1,9 +1,9 @@
-#include "platform/DisplayModes.h"
+#include "system/DisplayModes.h"
 
-namespace platform {
+namespace sys {
 namespace {
 DisplayModes* current = nullptr;
 }
 DisplayModes* GetDisplayModes() { return current; }
 void SetDisplayModes(DisplayModes* modes) { current = modes; }
-}  // namespace platform
+}  // namespace sys

@@ -1,8 +1,8 @@
-#include "platform/Quit.h"
+#include "system/Quit.h"
 
 #include <utility>
 
-namespace platform {
+namespace sys {
 namespace {
 std::function<void(int)> handler;
 bool requested = false;
@@ -16,4 +16,4 @@ void SetQuitHandler(std::function<void(int)> h) { handler = std::move(h); }
 bool QuitRequested() { return requested; }
 void ResetQuitRequest() { requested = false; }
 
-}  // namespace platform
+}  // namespace sys

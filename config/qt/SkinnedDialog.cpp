@@ -1,4 +1,4 @@
-#include "config/SkinnedDialog.h"
+#include "config/qt/SkinnedDialog.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QVariant>
 
-#include "platform/Resources.h"
 #include "resources/DialogLayout.h"
+#include "system/Resources.h"
 
 namespace {
 constexpr const char* kControlIdProperty = "controlId";
@@ -84,7 +84,7 @@ QRegion SkinnedDialog::RegionFromData(const RegionData& data, float horizontal, 
 
 void SkinnedDialog::ApplyOutline() {
     // A missing or malformed outline leaves the window rectangular and fully usable.
-    const platform::RawResource raw = platform::GetResources().FindCustom("RGN", regionName_);
+    const sys::RawResource raw = sys::GetResources().FindCustom("RGN", regionName_);
     const std::optional<RegionData> data = RegionData::Parse(raw.data, raw.size);
     if (!data) return;
     const QRegion region = RegionFromData(*data, horizontalScale_, verticalScale_);

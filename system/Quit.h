@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace platform {
+namespace sys {
 
 // Ends the program through its normal exit path (so the display mode is restored).
 // The application installs the handler; without one the request is only recorded.
@@ -12,4 +12,4 @@ void SetQuitHandler(std::function<void(int)> handler);
 bool QuitRequested();
 void ResetQuitRequest();
 
-}  // namespace platform
+}  // namespace sys

@@ -1,0 +1,184 @@
+#include "config/ConfigModel.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+using Group = ConfigModel::Group;
+
+constexpr ConfigModel::Switch kSwitches[] = {
+    {1025,
+     &ConfigValues::solid,
+     Group::BallKind,
+     {243, 250, 244, 250},
+     {250, 243, 249, 243},
+     "Solid ON",
+     "Solid OFF"},
+    {1026,
+     &ConfigValues::wireframe,
+     Group::BallKind,
+     {251, 254, 255, 251},
+     {254, 251, 227, 251},
+     "Wireframe ON",
+     "Wireframe OFF"},
+    {1027,
+     &ConfigValues::texture,
+     Group::BallKind,
+     {248, 247, 246, 248},
+     {247, 248, 245, 248},
+     "Texture ON",
+     "Texture OFF"},
+    {1028,
+     &ConfigValues::luxo,
+     Group::Texture,
+     {239, 241, 240, 241},
+     {241, 239, 242, 241},
+     "Luxo Jr. ON",
+     "Luxo Jr. OFF"},
+    {1046,
+     &ConfigValues::wood,
+     Group::Texture,
+     {207, 210, 208, 210},
+     {210, 207, 209, 210},
+     "Wood ON",
+     "Wood OFF"},
+    {1045,
+     &ConfigValues::marble,
+     Group::Texture,
+     {222, 218, 223, 218},
+     {218, 222, 225, 218},
+     "Marble ON",
+     "Marble OFF"},
+    {1032,
+     &ConfigValues::checker2,
+     Group::Texture,
+     {224, 220, 219, 220},
+     {220, 224, 221, 220},
+     "Checker 2 ON",
+     "Checker 2 OFF"},
+    {1031,
+     &ConfigValues::checker1,
+     Group::Texture,
+     {253, 229, 228, 229},
+     {229, 253, 230, 229},
+     "Checker 1 ON",
+     "Checker 1 OFF"},
+    {1008,
+     &ConfigValues::showFps,
+     Group::None,
+     {268, 263, 262, 263},
+     {263, 268, 264, 263},
+     "Show Fps ON",
+     "Show Fps OFF"},
+    {1044,
+     &ConfigValues::verboseStartup,
+     Group::None,
+     {265, 267, 266, 267},
+     {267, 265, 261, 267},
+     "Verbose Startup ON",
+     "Verbose Startup OFF"},
+    {1060,
+     &ConfigValues::interaction,
+     Group::None,
+     {269, 271, 270, 271},
+     {271, 269, 272, 271},
+     "Particle Ball Interaction ON",
+     "Particle Ball Interaction OFF"},
+};
+
+constexpr ConfigModel::FixedButton kFixedButtons[] = {
+    {ConfigModel::kCancelButton, {203, 201, 211, 201}},
+    {ConfigModel::kOkButton, {216, 212, 215, 212}},
+    {ConfigModel::kAboutButton, {213, 214, 217, 214}},
+    {ConfigModel::kFirstColourButton, {235, 237, 236, 235}},
+    {ConfigModel::kSecondColourButton, {231, 233, 232, 231}},
+};
+
+constexpr ConfigModel::Tip kTips[] = {
+    {57664, "Show info about Quorvane .."},
+    {1006, "Select videomode .."},
+    {1008, "Enable if frames per second shall displayed."},
+    {1009, "Number of bouncing balls."},
+    {1012, "Detail of ball segmentation."},
+    {1014, "Maximum distance for lightnings."},
+    {1015, "Detail for lightnings."},
+    {1010, "Number of spinning lights."},
+    {1011, "G-Force on particles and balls."},
+    {1019, "Radius minimum."},
+    {1021, "Radius maximum."},
+    {1033, "Size of explosions."},
+    {1039, "Detail of background."},
+    {1035, "Number of stars in background."},
+    {1042, "First color of background."},
+    {1041, "Second color of background."},
+    {1017, "Time to show title."},
+};
+
+constexpr ConfigModel::EditField kEditFields[] = {
+    {"NoBalls", &ConfigValues::balls, nullptr},
+    {"PhyGForce", nullptr, &ConfigValues::gravity},
+    {"NoLights", &ConfigValues::lights, nullptr},
+    {"BaDetail", &ConfigValues::ballDetail, nullptr},
+    {"LightnDi", &ConfigValues::lightningDistance, nullptr},
+    {"LightnDa", &ConfigValues::lightningDetail, nullptr},
+    {"BaExp", nullptr, &ConfigValues::explosionSize},
+    {"BaRadMax", nullptr, &ConfigValues::radiusMax},
+    {"BaRadMin", nullptr, &ConfigValues::radiusMin},
+    {"TiShowTi", nullptr, &ConfigValues::titleTime},
+    {"BgDetail", nullptr, &ConfigValues::backgroundDetail},
+    {"BgNumSta", nullptr, &ConfigValues::stars},
+};
+
+// Low eight bits of the value truncated toward zero; fields loaded from a stored -1
+// hold about 4.29e9, beyond int.
+uint32_t LowByte(float v) {
+    if (!std::isfinite(v)) return 0;
+    const double t = std::trunc(double(v));
+    const double wrapped = std::fmod(t, 256.0);
+    return static_cast<uint32_t>(wrapped < 0 ? wrapped + 256.0 : wrapped) & 0xFF;
+}
+
+}  // namespace
+
+std::span<const ConfigModel::Switch> ConfigModel::Switches() { return kSwitches; }
+std::span<const ConfigModel::FixedButton> ConfigModel::FixedButtons() { return kFixedButtons; }
+std::span<const ConfigModel::Tip> ConfigModel::Tips() { return kTips; }
+std::span<const ConfigModel::EditField> ConfigModel::EditFields() { return kEditFields; }
+
+const ConfigModel::Switch* ConfigModel::FindSwitch(int id) {
+    for (const Switch& s : kSwitches)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+const char* ConfigModel::Flip(ConfigValues& values, int id) {
+    const Switch* s = FindSwitch(id);
+    if (!s) return nullptr;
+    bool& field = values.*s->field;
+    field = !field;
+    if (s->group == Group::None) return nullptr;
+    for (const Switch& other : kSwitches)
+        if (other.group == s->group && values.*other.field) return nullptr;
+    field = !field;
+    return s->group == Group::Texture ? kNeedTexture : kNeedBallKind;
+}
+
+uint32_t ConfigModel::PackColour(const float rgb[3]) {
+    return LowByte(rgb[0]) + LowByte(rgb[1]) * 256u + LowByte(rgb[2]) * 65536u;
+}
+
+std::string ConfigModel::VideoModeText(const sys::DisplayMode& m) {
+    char text[96];
+    if (m.displayFrequency != 0)
+        std::snprintf(text, sizeof text, "%d x %d Pixel %d bpp. %d hz. ", m.pelsWidth, m.pelsHeight,
+                      m.bitsPerPel, m.displayFrequency);
+    else
+        std::snprintf(text, sizeof text, "%d x %d Pixel %d bpp.", m.pelsWidth, m.pelsHeight,
+                      m.bitsPerPel);
+    return text;
+}
+
+float* ConfigModel::Colour(ConfigValues& values, int id) {
+    return id == kFirstColourButton ? values.colour1 : values.colour2;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "settings/ConfigValues.h"
+#include "system/DisplayModes.h"
+
+// What the configuration dialog (template 102) does, whatever toolkit draws it: which
+// control edits which value, the switches with their faces and tips, the rules that
+// keep a ball kind and a texture on, the colour packing and the video-mode texts.
+class ConfigModel {
+public:
+    static constexpr int kTemplateId = 102;
+    static constexpr int kVideoModeList = 1006;
+    static constexpr int kAboutButton = 57664;
+    static constexpr int kOkButton = 1;
+    static constexpr int kCancelButton = 2;
+    static constexpr int kFirstColourButton = 1042;
+    static constexpr int kSecondColourButton = 1041;
+
+    static constexpr const char* kTitle = "Quorvane 2.0";
+    static constexpr const char* kSorryCaption = "Sorry .";
+    static constexpr const char* kNeedTexture = "You must select at least one texture .";
+    static constexpr const char* kNeedBallKind = "You must select at least one type of Ball  .";
+    static constexpr const char* kCancelTip = "Abort configuration ..";
+    static constexpr const char* kOkTip = "Exit and save Configuration ..";
+
+    enum class Group { None, BallKind, Texture };
+
+    // Bitmap ids of a button's faces.
+    struct Faces {
+        uint16_t normal, pressed, hover, disabled;
+    };
+
+    struct Switch {
+        int id;
+        bool ConfigValues::*field;
+        Group group;
+        Faces on;
+        Faces off;
+        const char* tipOn;
+        const char* tipOff;
+    };
+
+    struct FixedButton {
+        int id;
+        Faces faces;
+    };
+
+    struct Tip {
+        int id;
+        const char* text;
+    };
+
+    // An edit field: the setting whose option names its control and range, and the
+    // dialog's field it fills (one of the two members is set).
+    struct EditField {
+        const char* setting;
+        uint32_t ConfigValues::*whole;
+        float ConfigValues::*real;
+    };
+
+    // In the order the dialog gives each switch its faces at start-up.
+    static std::span<const Switch> Switches();
+    // Buttons whose look never changes; a missing face among them means no dialog.
+    static std::span<const FixedButton> FixedButtons();
+    static std::span<const Tip> Tips();
+    // In the order the dialog checks them when OK is pressed.
+    static std::span<const EditField> EditFields();
+    static const Switch* FindSwitch(int id);
+
+    // Flips switch `id` in `values`. When that would turn off the last switch of its
+    // group the flip is undone and the refusal's text comes back; otherwise nullptr.
+    static const char* Flip(ConfigValues& values, int id);
+    // red + green * 256 + blue * 65536 of the fields truncated toward zero, low 8 bits each.
+    static uint32_t PackColour(const float rgb[3]);
+    // The list entry of a display mode, as the platform's list shows it.
+    static std::string VideoModeText(const sys::DisplayMode& mode);
+    // The dialog's colour field behind colour button `id`.
+    static float* Colour(ConfigValues& values, int id);
+};
