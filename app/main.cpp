@@ -114,10 +114,11 @@ void CatchTerminationSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    launch_trace::MarkStart();
-    if (argc > 1 && std::strcmp(argv[1], "--render") == 0) return RunHeadlessRenderer(argc, argv);
+    // Before anything opens a descriptor: the watchdog's socket is descriptor 3.
     if (argc > 1 && std::strcmp(argv[1], ModeWatchdog::kSwitch) == 0)
         return RandrDisplayModes::RunWatchdog();
+    launch_trace::MarkStart();
+    if (argc > 1 && std::strcmp(argv[1], "--render") == 0) return RunHeadlessRenderer(argc, argv);
 
     // Everything that needs no window is decided before Qt is asked for one.
     const HostCommandLine host =

@@ -4,10 +4,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,6 +32,23 @@ bool WaitReadable(int fd, int timeoutMs) {
 }
 
 }  // namespace
+
+bool ModeWatchdog::ChannelIsOurs() {
+    struct stat info {};
+    if (::fstat(kWatchdogFd, &info) != 0 || !S_ISSOCK(info.st_mode)) return false;
+    int value = 0;
+    socklen_t length = sizeof value;
+    if (::getsockopt(kWatchdogFd, SOL_SOCKET, SO_DOMAIN, &value, &length) != 0 || value != AF_UNIX)
+        return false;
+    length = sizeof value;
+    if (::getsockopt(kWatchdogFd, SOL_SOCKET, SO_TYPE, &value, &length) != 0 ||
+        value != SOCK_STREAM)
+        return false;
+    // A listening or unconnected socket has no saver at its other end.
+    sockaddr_storage peer{};
+    socklen_t peerLength = sizeof peer;
+    return ::getpeername(kWatchdogFd, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0;
+}
 
 ModeWatchdog::~ModeWatchdog() {
     // Without Release the socket closes here or at exit, and the watchdog restores.
@@ -79,6 +98,15 @@ void ModeWatchdog::Release() {
 }
 
 int ModeWatchdog::Run(const std::function<bool()>& remember, const std::function<void()>& restore) {
+    // Started by hand, descriptor 3 is something else or nothing: the display connection
+    // would take its number, and the watchdog would wait on it for ever, deaf to signals.
+    if (!ChannelIsOurs()) {
+        std::fprintf(stderr,
+                     "quorvane: %s is started by the full-screen saver itself, with its socket "
+                     "on descriptor %d; it does not run by hand\n",
+                     kSwitch, kWatchdogFd);
+        return kNotOurChannelExit;
+    }
     // The saver's own exit path handles these; the watchdog must outlive it to see how
     // it ended. A signal to the saver's process group must not take it along either.
     for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGTSTP})

@@ -12,6 +12,7 @@
 class ModeWatchdog {
 public:
     static constexpr const char* kSwitch = "--mode-watchdog";
+    static constexpr int kNotOurChannelExit = 2;
 
     ModeWatchdog() = default;
     ~ModeWatchdog();
@@ -26,10 +27,14 @@ public:
     bool Running() const { return socket_ >= 0; }
 
     // The watchdog process itself: `remember` takes the mode in use, `restore` puts it
-    // back when the saver is gone without saying it did.
+    // back when the saver is gone without saying it did. Refuses with kNotOurChannelExit,
+    // touching nothing, when the saver's socket is not where it should be.
     static int Run(const std::function<bool()>& remember, const std::function<void()>& restore);
 
 private:
+    // Descriptor 3 is a connected Unix stream socket, as Start hands it over.
+    static bool ChannelIsOurs();
+
     int socket_ = -1;
     pid_t pid_ = -1;
 };

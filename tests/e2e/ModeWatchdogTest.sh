@@ -5,6 +5,33 @@ CHECK=${QUORVANE_RANDR_CHECK:?QUORVANE_RANDR_CHECK names the display-mode check 
 # A crash's core file would only slow the death down.
 ulimit -c 0
 start_xvfb 1024x768x24
+
+# The watchdog run by hand, descriptor 3 not the saver's socket: one line and exit 2 at
+# once. It ignores the usual signals, so a hung one is killed outright.
+watchdog_by_hand() {
+    case $1 in
+        closed) exec "$QUORVANE" --mode-watchdog 3<&- ;;
+        file) exec "$QUORVANE" --mode-watchdog 3</dev/null ;;
+        pipe) exec "$QUORVANE" --mode-watchdog 3< <(sleep 30) ;;
+        datagram)
+            exec python3 -c 'import os, socket, sys
+a, b = socket.socketpair(socket.AF_UNIX, socket.SOCK_DGRAM)
+os.dup2(b.fileno(), 3)
+os.execv(sys.argv[1], [sys.argv[1], "--mode-watchdog"])' "$QUORVANE" ;;
+    esac
+}
+for fd3 in closed file pipe datagram; do
+    watchdog_by_hand "$fd3" 2>"$WORK/watchdog.err" &
+    BY_HAND=$!
+    if ! wait_exit "$BY_HAND" 3; then
+        kill -KILL "$BY_HAND" 2>/dev/null || true
+        fail "--mode-watchdog with descriptor 3 $fd3 did not end"
+    fi
+    [ "$RC" = 2 ] || fail "--mode-watchdog with descriptor 3 $fd3 ended with $RC, not 2"
+    [ "$(wc -l <"$WORK/watchdog.err")" = 1 ] && grep -q "^quorvane: .*mode-watchdog" "$WORK/watchdog.err" ||
+        fail "--mode-watchdog with descriptor 3 $fd3 did not say why in one line: $(cat "$WORK/watchdog.err")"
+done
+
 "$CHECK" --hold >"$WORK/hold" &
 PIDS+=($!)
 for _ in $(seq 100); do grep -q ready "$WORK/hold" && break; sleep 0.05; done
