@@ -1,17 +1,14 @@
 #include <fcntl.h>
-#include <semaphore.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QSocketNotifier>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/HeadlessRenderer.h"
@@ -33,33 +30,21 @@
 namespace {
 
 int signalPipe[2] = {-1, -1};
-sem_t* hostDeadline = nullptr;
+// Until the event loop can hear a signal there is nothing to put back, and a host run
+// never has anything (no display mode, no settings written): there a signal ends the
+// process at once, whatever the main thread is busy with.
+volatile sig_atomic_t endAtOnce = 1;
 
 void OnSignal(int number) {
+    if (endAtOnce) ::_exit(0);
     const unsigned char byte = static_cast<unsigned char>(number);
     const int saved = errno;
     [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
-    if (hostDeadline) sem_post(hostDeadline);
     errno = saved;
 }
 
-// A host waits for its saver after SIGTERM (mate-screensaver hangs meanwhile), and a
-// frame or the scene's start-up can hold the event loop for longer than that is fair.
-// In host mode there is nothing to restore, so past the deadline the process just ends.
-void StartHostDeadline() {
-    static sem_t semaphore;
-    if (sem_init(&semaphore, 0, 0) != 0) return;
-    hostDeadline = &semaphore;
-    std::thread([] {
-        while (sem_wait(&semaphore) != 0) {
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        std::_Exit(0);
-    }).detach();
-}
-
 // The host window's end is the host's way of saying stop, heard on another thread.
-void OnHostGone() { OnSignal(SIGTERM); }
+void OnHostGone() { ::_exit(0); }
 
 // The host's window is measured in device pixels and lives on an X server, whatever the
 // session says: Qt's scaling would make our window a different size from the host's.
@@ -93,8 +78,8 @@ bool DisplayAvailable() {
     return false;
 }
 
-// SIGTERM (how a screen-saver host ends its saver), SIGINT and SIGHUP end the program
-// through its normal exit path, so the display mode is restored.
+// SIGTERM (how a screen-saver host ends its saver), SIGINT and SIGHUP. Caught from the
+// first moment: a host may end us while we are still starting.
 void CatchTerminationSignals() {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     struct sigaction action {};
@@ -102,6 +87,11 @@ void CatchTerminationSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaction(number, &action, nullptr);
+}
+
+// From here on a signal ends the program through its normal exit path, so the display
+// mode is restored and a save is not cut off.
+void HearSignalsInTheEventLoop() {
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         unsigned char byte = 0;
@@ -109,6 +99,7 @@ void CatchTerminationSignals() {
         }
         sys::RequestQuit(0);
     });
+    endAtOnce = 0;
 }
 
 }  // namespace
@@ -119,6 +110,7 @@ int main(int argc, char** argv) {
         return RandrDisplayModes::RunWatchdog();
     launch_trace::MarkStart();
     if (argc > 1 && std::strcmp(argv[1], "--render") == 0) return RunHeadlessRenderer(argc, argv);
+    CatchTerminationSignals();
 
     // Everything that needs no window is decided before Qt is asked for one.
     const HostCommandLine host =
@@ -132,8 +124,11 @@ int main(int argc, char** argv) {
         return HostCommandLine::kUsageExit;
     }
     if (!host.hostMode && argc > 1 &&
-        (std::strcmp(argv[1], "--register") == 0 || std::strcmp(argv[1], "--unregister") == 0))
+        (std::strcmp(argv[1], "--register") == 0 || std::strcmp(argv[1], "--unregister") == 0)) {
+        // An interrupted change of the host's list says so in its exit status.
+        for (int number : {SIGTERM, SIGINT, SIGHUP}) ::signal(number, SIG_DFL);
         return RegisterWithXScreenSaver(std::strcmp(argv[1], "--register") == 0);
+    }
     for (const std::string& warning : host.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     if (!host.hostMode && ChooseRunMode(argc, argv) == RunMode::None) return 0;
     if (host.hostMode) {
@@ -162,8 +157,7 @@ int main(int argc, char** argv) {
     QtProfileStore userStore(QString::fromLatin1(Settings::kCompanyKey), name);
     OverrideProfileStore store(userStore);
     for (const SettingOverride& o : host.overrides) store.Override(*o.option, o.value);
-    if (host.hostMode) StartHostDeadline();
-    CatchTerminationSignals();
+    if (!host.hostMode) HearSignalsInTheEventLoop();
 
     SaverApp saver(store, host.hostMode ? nullptr : &modes);
     if (host.hostMode) {
