@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
     for (const auto& a : arguments) original.push_back(a.c_str());
 
     QApplication app(argc, argv);
+    CloseDisplayProbe();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     sys::SetApplicationName(name.toStdString());

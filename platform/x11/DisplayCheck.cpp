@@ -4,11 +4,18 @@
 
 #include <cstdlib>
 
+namespace {
+Display* probe = nullptr;
+}
+
 bool X11DisplayReachable(std::string& name) {
     const char* variable = std::getenv("DISPLAY");
     name = variable ? variable : "";
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    XCloseDisplay(display);
-    return true;
+    if (!probe) probe = XOpenDisplay(nullptr);
+    return probe != nullptr;
+}
+
+void CloseDisplayProbe() {
+    if (probe) XCloseDisplay(probe);
+    probe = nullptr;
 }
