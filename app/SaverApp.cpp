@@ -16,13 +16,25 @@
 #include <X11/Xlib.h>
 // clang-format on
 
+namespace {
+
+SaverAppCore::GuestWindow ReportInputOnly(uint32_t window) {
+    std::fprintf(stderr,
+                 "quorvane: window 0x%x (%u) is an input-only window; there is nothing to draw "
+                 "in\n",
+                 window, window);
+    return SaverAppCore::GuestWindow::HostInputOnly;
+}
+
+}  // namespace
+
 SaverApp::SaverApp(sys::ProfileStore& store, sys::DisplayModes* modes)
     : SaverAppCore(store, modes) {}
 
 // The window is not deleted: the process ends right after it is gone.
 SaverApp::~SaverApp() = default;
 
-bool SaverApp::CreatePreviewWindow(uint32_t hostWindow) {
+SaverAppCore::GuestWindow SaverApp::CreatePreviewWindow(uint32_t hostWindow) {
     const auto size = x11host::WindowSize(hostWindow);
     hostWatcher_ =
         std::make_unique<x11host::DestroyWatcher>(hostWindow, [] { sys::RequestQuit(0); });
@@ -30,7 +42,7 @@ bool SaverApp::CreatePreviewWindow(uint32_t hostWindow) {
         std::fprintf(stderr, "quorvane: there is no window 0x%x (%u) to preview in\n", hostWindow,
                      hostWindow);
         hostWatcher_.reset();
-        return false;
+        return GuestWindow::Failed;
     }
     // The scene's start-up keeps the event loop busy for seconds, and the driver does not
     // survive drawing into a window its host has just destroyed: a preview has nothing to
@@ -43,19 +55,18 @@ bool SaverApp::CreatePreviewWindow(uint32_t hostWindow) {
         if (!x11host::WindowSize(hostWindow)) {
             // Gone since we looked: as if destroyed during the run.
             sys::RequestQuit(0);
-            return true;
+            return GuestWindow::Created;
         }
-        std::fprintf(stderr, "quorvane: window 0x%x (%u) is input-only and cannot show a preview\n",
-                     hostWindow, hostWindow);
         hostWatcher_.reset();
-        return false;
+        return ReportInputOnly(hostWindow);
     }
     QWindow* host = QWindow::fromWinId(hostWindow);
     saverWnd = new SaverWnd(store_);
     saverWnd->clientWidth = size->width();
     saverWnd->clientHeight = size->height();
     saverWnd->modeName = "Preview";
-    return saverWnd->Create(QRect(0, 0, size->width(), size->height()), host);
+    return saverWnd->Create(QRect(0, 0, size->width(), size->height()), host) ? GuestWindow::Created
+                                                                              : GuestWindow::Failed;
 }
 
 bool SaverApp::CreateFullScreenWindow() {
@@ -77,12 +88,12 @@ bool SaverApp::CreateFullScreenWindow() {
     return saverWnd->Create(rect, nullptr);
 }
 
-bool SaverApp::CreateHostWindow(uint32_t hostWindow) {
+SaverAppCore::GuestWindow SaverApp::CreateHostWindow(uint32_t hostWindow) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display* display = x11 ? x11->display() : nullptr;
     if (!display) {
         std::fprintf(stderr, "quorvane: --root needs an X11 display\n");
-        return false;
+        return GuestWindow::Failed;
     }
     // Hacks without a window of their own draw on the root window; we draw in a window
     // of our own over it, left alone by the window manager.
@@ -104,13 +115,22 @@ bool SaverApp::CreateHostWindow(uint32_t hostWindow) {
             std::fprintf(stderr, "quorvane: there is no window 0x%x (%u) to draw in\n", hostWindow,
                          hostWindow);
         guestWatcher_.reset();
-        return false;
+        return GuestWindow::Failed;
     }
     if (!root && hostGoneFromThread) {
         HostWatcher::WatchFromThread(hostWindow, hostGoneFromThread);
-        // The end of the host ends us 0.4 s after the watcher hears of it; the driver may
-        // fault on the vanished window before that.
+        // The driver may fault on the vanished window a moment before the watcher hears
+        // of it.
         sys::ArmFaultGrace(1000);
+    }
+    if (!root && !x11host::Drawable(hostWindow)) {
+        guestWatcher_.reset();
+        // Gone since we looked: the host has ended us.
+        if (!x11host::WindowSize(hostWindow)) {
+            sys::RequestQuit(0);
+            return GuestWindow::Failed;
+        }
+        return ReportInputOnly(hostWindow);
     }
     saverWnd = new SaverWnd(store_);
     saverWnd->clientWidth = size->width();
@@ -120,10 +140,11 @@ bool SaverApp::CreateHostWindow(uint32_t hostWindow) {
         saverWnd->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
                            Qt::WindowDoesNotAcceptFocus);
     QWindow* parent = root ? nullptr : QWindow::fromWinId(hostWindow);
-    if (!saverWnd->Create(QRect(0, 0, size->width(), size->height()), parent)) return false;
+    if (!saverWnd->Create(QRect(0, 0, size->width(), size->height()), parent))
+        return GuestWindow::Failed;
     guestWatcher_->WatchOwnWindow(static_cast<uint32_t>(saverWnd->winId()));
     saverWnd->SetVisible(guestWatcher_->Visible());
-    return true;
+    return GuestWindow::Created;
 }
 
 int SaverApp::ExecEventLoop() { return QGuiApplication::exec(); }

@@ -25,9 +25,9 @@ public:
 protected:
     // The configuration dialog; saves the settings when the user confirms.
     void RunConfiguration() override;
-    bool CreatePreviewWindow(uint32_t hostWindow) override;
+    GuestWindow CreatePreviewWindow(uint32_t hostWindow) override;
     bool CreateFullScreenWindow() override;
-    bool CreateHostWindow(uint32_t hostWindow) override;
+    GuestWindow CreateHostWindow(uint32_t hostWindow) override;
     int ExecEventLoop() override;
     void QuitEventLoop(int code) override;
 

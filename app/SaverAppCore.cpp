@@ -65,11 +65,17 @@ bool SaverAppCore::InitInstance(int argc, const char* const* argv) {
                 exitCode = kPreviewFailedExit;
                 return false;
             }
-            if (!CreatePreviewWindow(*host)) {
-                exitCode = kPreviewFailedExit;
-                return false;
+            switch (CreatePreviewWindow(*host)) {
+                case GuestWindow::Created:
+                    return true;
+                case GuestWindow::HostInputOnly:
+                    exitCode = kNothingToDrawInExit;
+                    return false;
+                case GuestWindow::Failed:
+                    break;
             }
-            return true;
+            exitCode = kPreviewFailedExit;
+            return false;
         }
         case RunMode::FullScreen:
             if (!SetFullScreenMode()) return false;
@@ -80,12 +86,18 @@ bool SaverAppCore::InitInstance(int argc, const char* const* argv) {
             }
             return true;
         case RunMode::Host:
-            if (!CreateHostWindow(hostWindow_)) {
-                // A host that ends us while we start has nothing to hear about.
-                exitCode = sys::QuitRequested() ? 0 : kHostFailedExit;
-                return false;
+            switch (CreateHostWindow(hostWindow_)) {
+                case GuestWindow::Created:
+                    return true;
+                case GuestWindow::HostInputOnly:
+                    exitCode = kNothingToDrawInExit;
+                    return false;
+                case GuestWindow::Failed:
+                    break;
             }
-            return true;
+            // A host that ends us while we start has nothing to hear about.
+            exitCode = sys::QuitRequested() ? 0 : kHostFailedExit;
+            return false;
         case RunMode::None:
             break;
     }

@@ -13,6 +13,11 @@ class SaverAppCore {
 public:
     static constexpr int kPreviewFailedExit = 2;
     static constexpr int kHostFailedExit = 1;
+    // The host's window exists but is input-only: there is nothing to draw in.
+    static constexpr int kNothingToDrawInExit = 1;
+
+    // What became of the window asked for inside a host's.
+    enum class GuestWindow { Created, Failed, HostInputOnly };
 
     SaverAppCore(sys::ProfileStore& store, sys::DisplayModes* modes);
     virtual ~SaverAppCore();
@@ -44,16 +49,16 @@ public:
 
 protected:
     virtual void RunConfiguration() = 0;
-    // Creates the preview window inside the host window. False when the host does not
-    // exist or the window could not be made; the failure has been reported.
-    virtual bool CreatePreviewWindow(uint32_t hostWindow) = 0;
+    // Creates the preview window inside the host window. Failed when the host does not
+    // exist or the window could not be made; every failure has been reported.
+    virtual GuestWindow CreatePreviewWindow(uint32_t hostWindow) = 0;
     // Reads the screen size (after the switch), hides the cursor and creates the
     // top-most window. False when it could not be created (its own message shown).
     virtual bool CreateFullScreenWindow() = 0;
     // Creates our own window inside the host's (0: the root window), following its size.
-    // False when the host window does not exist or ours could not be made; the reason
+    // Failed when the host window does not exist or ours could not be made; the reason
     // went to stderr, never to a message box.
-    virtual bool CreateHostWindow(uint32_t hostWindow) = 0;
+    virtual GuestWindow CreateHostWindow(uint32_t hostWindow) = 0;
     // Runs the event loop until QuitEventLoop; returns its exit code.
     virtual int ExecEventLoop() = 0;
     virtual void QuitEventLoop(int code) = 0;

@@ -106,6 +106,23 @@ for signal in INT HUP; do
     kill "$HOST"
 done
 
+# An InputOnly host window has nothing to draw in: one line and exit 1, through either
+# way of naming it.
+start_host --input-only
+for how in variable option; do
+    if [ "$how" = variable ]; then
+        XSCREENSAVER_WINDOW=$HOST_ID "$QUORVANE" --root 2>"$WORK/inputonly.err" &
+    else
+        "$QUORVANE" --root --window-id "$HOST_ID" 2>"$WORK/inputonly.err" &
+    fi
+    SAVER=$!
+    wait_exit "$SAVER" 30 || fail "an InputOnly host window named by $how did not end the run"
+    [ "$RC" = 1 ] || fail "exit code $RC for an InputOnly host window named by $how, want 1"
+    [ "$(wc -l <"$WORK/inputonly.err")" = 1 ] && grep -q "^quorvane: .*input-only" "$WORK/inputonly.err" ||
+        fail "no one-line message for an InputOnly host window: $(cat "$WORK/inputonly.err")"
+done
+kill "$HOST"
+
 # Bad values and dead windows: a line on stderr, a non-zero code, nothing mapped.
 xev -root -event substructure >"$WORK/xev" 2>/dev/null &
 PIDS+=("$!")

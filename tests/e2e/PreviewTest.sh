@@ -65,17 +65,15 @@ for delay in 0.05 0.1 0.15 0.2 0.3 0.4 0.5; do
     kill "$HOST"
 done
 
-# An InputOnly host has no pixels to show a preview in: a message and a non-zero exit.
-rm -f "$WORK/host.out"
-"$HOST_BIN" 320 240 --input-only >"$WORK/host.out" &
-HOST=$!
-PIDS+=("$HOST")
-for _ in $(seq 100); do [ -s "$WORK/host.out" ] && break; sleep 0.05; done
-"$QUORVANE" /p "$(head -n1 "$WORK/host.out")" 2>"$WORK/inputonly.err" &
+# An InputOnly host has no pixels to show a preview in: one line and exit 1, the code
+# for no window to draw in.
+start_host --input-only
+"$QUORVANE" /p "$HOST_ID" 2>"$WORK/inputonly.err" &
 SAVER=$!
 wait_exit "$SAVER" 30 || fail "preview in an InputOnly host did not end"
-[ "$RC" = 2 ] || fail "exit code $RC for an InputOnly host, want 2"
-grep -qi "window" "$WORK/inputonly.err" || fail "no message for an InputOnly host"
+[ "$RC" = 1 ] || fail "exit code $RC for an InputOnly host, want 1"
+[ "$(wc -l <"$WORK/inputonly.err")" = 1 ] && grep -q "^quorvane: .*input-only" "$WORK/inputonly.err" ||
+    fail "no one-line message for an InputOnly host: $(cat "$WORK/inputonly.err")"
 kill "$HOST"
 
 # Missing, malformed or dead handles: a message, a non-zero exit, no window mapped.

@@ -15,12 +15,11 @@ namespace {
 // The window side of the application, recorded instead of shown.
 class FakeApp final : public SaverAppCore {
 public:
-    FakeApp(sys::ProfileStore& store, sys::DisplayModes* modes)
-        : SaverAppCore(store, modes) {}
+    FakeApp(sys::ProfileStore& store, sys::DisplayModes* modes) : SaverAppCore(store, modes) {}
 
     std::vector<std::string> calls;
     bool windowCreated = true;
-    bool hostExists = true;
+    GuestWindow guest = GuestWindow::Created;
     uint32_t host = 0;
     // What happens while the event loop runs; it returns the loop's exit code.
     std::function<int()> loop = [] { return 0; };
@@ -30,22 +29,22 @@ public:
 
 protected:
     void RunConfiguration() override { calls.push_back("configuration"); }
-    bool CreatePreviewWindow(uint32_t hostWindow) override {
+    GuestWindow CreatePreviewWindow(uint32_t hostWindow) override {
         calls.push_back("preview");
         host = hostWindow;
         if (duringCreation) duringCreation();
-        return hostExists;
+        return guest;
     }
     bool CreateFullScreenWindow() override {
         calls.push_back("full screen");
         if (duringCreation) duringCreation();
         return windowCreated;
     }
-    bool CreateHostWindow(uint32_t hostWindow) override {
+    GuestWindow CreateHostWindow(uint32_t hostWindow) override {
         calls.push_back("host");
         host = hostWindow;
         if (duringCreation) duringCreation();
-        return hostExists;
+        return guest;
     }
     int ExecEventLoop() override {
         calls.push_back("loop");
@@ -112,10 +111,34 @@ TEST(SaverAppCoreTest, PreviewHandleIsPassedOn) {
     Fixture f;
     f.Run({"/p", "0x1a00003"});
     EXPECT_EQ(f.app.host, 0x1a00003u);
-    Fixture g;
-    g.app.hostExists = false;
-    EXPECT_EQ(g.Run({"/p", "77"}), SaverAppCore::kPreviewFailedExit);
-    EXPECT_EQ(Joined(g.app.calls), "preview");
+}
+
+// A host window that is missing and one that has no pixels end differently: the manual
+// gives 2 for a bad preview handle and 1 for every "no window to draw in".
+TEST(SaverAppCoreTest, MissingAndInputOnlyHostWindows) {
+    using G = SaverAppCore::GuestWindow;
+    struct Case {
+        bool hostMode;
+        G guest;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {false, G::Failed, SaverAppCore::kPreviewFailedExit},
+        {false, G::HostInputOnly, SaverAppCore::kNothingToDrawInExit},
+        {true, G::Failed, SaverAppCore::kHostFailedExit},
+        {true, G::HostInputOnly, SaverAppCore::kNothingToDrawInExit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.hostMode ? "host" : "preview") + " " +
+                     std::to_string(static_cast<int>(c.guest)));
+        Fixture f;
+        f.app.guest = c.guest;
+        if (c.hostMode) f.app.RequestHostMode(77);
+        EXPECT_EQ(f.Run({"/p", "77"}), c.exitCode);
+        EXPECT_EQ(Joined(f.app.calls), c.hostMode ? "host" : "preview");
+        EXPECT_TRUE(f.alerts.alerts.empty());
+    }
+    EXPECT_EQ(SaverAppCore::kNothingToDrawInExit, 1);
 }
 
 TEST(SaverAppCoreTest, HostModeWinsOverTheFirstArgumentAndTouchesNoMode) {
@@ -130,14 +153,14 @@ TEST(SaverAppCoreTest, HostModeWinsOverTheFirstArgumentAndTouchesNoMode) {
     // A missing host window is an error for stderr and the exit code, never a box...
     Fixture g;
     g.app.RequestHostMode(77);
-    g.app.hostExists = false;
+    g.app.guest = SaverAppCore::GuestWindow::Failed;
     EXPECT_EQ(g.Run({"--root"}), SaverAppCore::kHostFailedExit);
     EXPECT_TRUE(g.alerts.alerts.empty());
 
     // ...unless the host has already told us to end.
     Fixture h;
     h.app.RequestHostMode(77);
-    h.app.hostExists = false;
+    h.app.guest = SaverAppCore::GuestWindow::Failed;
     h.app.duringCreation = [] { sys::RequestQuit(0); };
     EXPECT_EQ(h.Run({"--root"}), 0);
 }
