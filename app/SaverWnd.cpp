@@ -85,6 +85,10 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
         setCursor(cursor.isNull() ? QCursor(Qt::BlankCursor)
                                   : QCursor(QPixmap::fromImage(cursor), 0, 0));
     }
+    if (!fullScreen) {
+        // A guest takes no input: pointer and keys go on to the window beneath, the host's.
+        setFlags(flags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    }
     if (parent) setParent(parent);
     setGeometry(LogicalRect(rect, devicePixelRatio()));
     setSurfaceType(QSurface::OpenGLSurface);

@@ -105,7 +105,7 @@ void QtWindowSurface::Activate() {
     else
         window_->show();
     window_->raise();
-    window_->requestActivate();
+    if (!(window_->flags() & Qt::WindowDoesNotAcceptFocus)) window_->requestActivate();
     // The start-up console draws into the front buffer right away; wait until the
     // server has mapped the window so it can be seen. Input waits for the event loop.
     QDeadlineTimer deadline(1500);

@@ -52,13 +52,24 @@ quiet_stderr() {
 
 snapshot() { import -window "$HOST_ID" -depth 8 "rgb:$1" 2>/dev/null; }
 
-start_host
+start_host --report-input
 start_guest --fps --visual best --delay 20000
 # An animated picture: two looks at the host differ.
 snapshot "$WORK/a.rgb"
 sleep 0.5
 snapshot "$WORK/b.rgb"
 cmp -s "$WORK/a.rgb" "$WORK/b.rgb" && fail "the picture in the host does not move"
+
+# No input for a guest: P does not pause it, and keys and clicks over it reach the host.
+xdotool mousemove 100 100 key p f click 1
+sleep 0.3
+snapshot "$WORK/a.rgb"
+sleep 0.5
+snapshot "$WORK/b.rgb"
+cmp -s "$WORK/a.rgb" "$WORK/b.rgb" && fail "P paused the picture in the host"
+[ "$(grep -c '^key' "$WORK/host.out")" -ge 2 ] || fail "the keys did not reach the host"
+grep -q '^button 1' "$WORK/host.out" || fail "the click did not reach the host"
+kill -0 "$SAVER" 2>/dev/null || fail "input ended the saver in the host"
 
 # The host resizes its window in place (a RandR change): ours follows.
 xdotool windowsize "$HOST_ID" 400 300

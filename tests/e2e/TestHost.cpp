@@ -3,7 +3,8 @@
 // the host takes its window along with its connection.
 // `--delete-window ID` instead sends the window manager's close request to window ID.
 // A third argument `--argb` makes the window 32-bit ARGB, as some hosts' windows are;
-// `--input-only` makes it an InputOnly window, which has no pixels.
+// `--input-only` makes it an InputOnly window, which has no pixels. `--report-input`
+// (third or later argument) prints "key CODE" and "button N" for what reaches the window.
 // `--try-grab` prints whether another client holds the pointer grabbed.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -61,8 +62,13 @@ int main(int argc, char** argv) {
     }
     signal(SIGUSR1, OnUsr1);
     const int screen = DefaultScreen(display);
-    const bool argb = argc > 3 && std::string(argv[3]) == "--argb";
-    const bool inputOnly = argc > 3 && std::string(argv[3]) == "--input-only";
+    bool argb = false, inputOnly = false, reportInput = false;
+    for (int i = 3; i < argc; ++i) {
+        const std::string flag = argv[i];
+        argb = argb || flag == "--argb";
+        inputOnly = inputOnly || flag == "--input-only";
+        reportInput = reportInput || flag == "--report-input";
+    }
     Window window = 0;
     XVisualInfo info{};
     if (inputOnly) {
@@ -86,6 +92,7 @@ int main(int argc, char** argv) {
         window = XCreateSimpleWindow(display, RootWindow(display, screen), 10, 10, width, height, 0,
                                      BlackPixel(display, screen), WhitePixel(display, screen));
     }
+    if (reportInput) XSelectInput(display, window, KeyPressMask | ButtonPressMask);
     XStoreName(display, window, "quorvane test host");
     XMapWindow(display, window);
     XSync(display, False);
@@ -97,6 +104,13 @@ int main(int argc, char** argv) {
             XDestroyWindow(display, window);
             XSync(display, False);
             destroyed = true;
+        }
+        while (reportInput && XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == KeyPress) std::printf("key %u\n", event.xkey.keycode);
+            if (event.type == ButtonPress) std::printf("button %u\n", event.xbutton.button);
+            std::fflush(stdout);
         }
         usleep(10000);
     }
