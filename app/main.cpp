@@ -22,6 +22,7 @@
 #include "platform/x11/DisplayCheck.h"
 #include "platform/x11/ModeWatchdog.h"
 #include "platform/x11/RandrDisplayModes.h"
+#include "scene/SceneSeed.h"
 #include "settings/OverrideProfileStore.h"
 #include "settings/Settings.h"
 #include "system/Alerts.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
     SaverApp saver(store, host.hostMode ? nullptr : &modes);
     if (host.hostMode) {
         saver.RequestHostMode(host.window);
+        SetSceneSeedGuest(SceneGuest{host.window, static_cast<uint32_t>(::getpid())});
         saver.hostGoneFromThread = OnHostGone;
     }
     const int code = saver.Run(static_cast<int>(original.size()), original.data());
