@@ -5,11 +5,9 @@
 namespace input {
 
 KeyAction OnKeyDown(int virtualKey, bool fullScreen) {
-    // A guest in someone else's window takes no input: the keys are its host's.
-    if (!fullScreen) return KeyAction::None;
     if (virtualKey == kKeyP) return KeyAction::TogglePause;
     if (virtualKey == kKeyF) return KeyAction::ToggleStatistics;
-    return KeyAction::Close;
+    return fullScreen ? KeyAction::Close : KeyAction::None;
 }
 
 KeyAction OnSystemKey(bool fullScreen) { return fullScreen ? KeyAction::Close : KeyAction::None; }

@@ -10,8 +10,8 @@ constexpr int kKeyF = 0x46;
 
 enum class KeyAction { None, TogglePause, ToggleStatistics, Close };
 
-// A plain key press (no Alt) in full screen: P and F steer, any other key closes. The
-// preview and host mode take no keys at all.
+// A plain key press (no Alt): P and F steer in both modes; any other key closes the
+// full-screen saver.
 KeyAction OnKeyDown(int virtualKey, bool fullScreen);
 // System keys (anything with Alt, F10) and loss of focus: close in full screen only.
 KeyAction OnSystemKey(bool fullScreen);

@@ -85,8 +85,8 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
         setCursor(cursor.isNull() ? QCursor(Qt::BlankCursor)
                                   : QCursor(QPixmap::fromImage(cursor), 0, 0));
     }
-    if (!fullScreen) {
-        // A guest takes no input: pointer and keys go on to the window beneath, the host's.
+    if (!TakesInput()) {
+        // A guest in a host's window takes no input: pointer and keys go on to the host.
         setFlags(flags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
     }
     if (parent) setParent(parent);
@@ -209,6 +209,7 @@ void SaverWnd::resizeEvent(QResizeEvent*) {
 }
 
 void SaverWnd::keyPressEvent(QKeyEvent* e) {
+    if (!TakesInput()) return;
     const int key = e->key();
     const bool system = (e->modifiers() & Qt::AltModifier) || key == Qt::Key_Alt ||
                         key == Qt::Key_AltGr || key == Qt::Key_F10;

@@ -28,6 +28,8 @@ public:
     void DestroyWindow();
 
     bool FullScreen() const { return modeName == "Saver"; }
+    // Full screen and the preview steer with P and F; a host's guest takes nothing.
+    bool TakesInput() const { return modeName != "Host"; }
     // While nothing of the window can be seen no frame is drawn; the first frame after
     // it shows again gets a normal frame time.
     void SetVisible(bool visible);

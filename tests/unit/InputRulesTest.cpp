@@ -8,7 +8,7 @@ using input::KeyAction;
 
 namespace {
 
-TEST(InputRulesTest, KeysSteerOrCloseOnlyInFullScreen) {
+TEST(InputRulesTest, KeysInBothModes) {
     struct Case {
         int key;
         bool fullScreen;
@@ -16,9 +16,9 @@ TEST(InputRulesTest, KeysSteerOrCloseOnlyInFullScreen) {
     };
     const Case cases[] = {
         {input::kKeyP, true, KeyAction::TogglePause},
-        {input::kKeyP, false, KeyAction::None},
+        {input::kKeyP, false, KeyAction::TogglePause},
         {input::kKeyF, true, KeyAction::ToggleStatistics},
-        {input::kKeyF, false, KeyAction::None},
+        {input::kKeyF, false, KeyAction::ToggleStatistics},
         {'A', true, KeyAction::Close},
         {0x1B, true, KeyAction::Close},  // escape
         {0, true, KeyAction::Close},     // a key with no code of its own (shift)
@@ -27,7 +27,7 @@ TEST(InputRulesTest, KeysSteerOrCloseOnlyInFullScreen) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(input::OnKeyDown(c.key, c.fullScreen), c.action)
-            << "key " << c.key << (c.fullScreen ? " full screen" : " preview or host");
+            << "key " << c.key << (c.fullScreen ? " full screen" : " preview");
     EXPECT_EQ(input::OnSystemKey(true), KeyAction::Close);
     EXPECT_EQ(input::OnSystemKey(false), KeyAction::None);
     EXPECT_EQ(input::OnFocusLost(true), KeyAction::Close);
