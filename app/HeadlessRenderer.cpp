@@ -28,8 +28,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quorvane --render DIR --size WxH --frames N --dt SECONDS --seed N [--bench]\n"
-    "       quorvane --render --bench [--size WxH] [--frames N] [--dt SECONDS] [--seed N]\n";
+    "usage: quorvane --render DIR [--size WxH] [--frames N] [--dt S] [--seed N] [--bench]\n"
+    "       quorvane --render --bench [--size WxH] [--frames N] [--dt S] [--seed N]\n";
 
 // A clock that moves only when told: frame i is read at exactly i x dt, so a run
 // replays bit for bit.

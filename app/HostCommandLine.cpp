@@ -78,6 +78,7 @@ HostCommandLine HostCommandLine::Parse(int argc, const char* const* argv,
     // after the first argument.
     if (!result.hostMode) {
         result.help = argc > 1 && IsHelp(argv[1]);
+        result.version = argc > 1 && std::string_view(argv[1]) == "--version";
         return result;
     }
 
@@ -89,6 +90,10 @@ HostCommandLine HostCommandLine::Parse(int argc, const char* const* argv,
         const std::string_view arg = argv[i];
         if (IsHelp(arg)) {
             result.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            result.version = true;
             continue;
         }
         std::string_view name = OptionName(arg);
@@ -174,42 +179,93 @@ HostCommandLine HostCommandLine::Parse(int argc, const char* const* argv,
     return result;
 }
 
+namespace {
+
+constexpr size_t kWidth = 79;
+constexpr size_t kColumn = 26;  // where the descriptions start
+
+// One switch and its description, the description wrapped at kWidth and starting on a
+// line of its own when the switch reaches into its column.
+void AddEntry(std::string& text, const std::string& switches, const std::string& description) {
+    std::string line = "  " + switches;
+    if (line.size() + 2 > kColumn) {
+        text += line + "\n";
+        line.clear();
+    }
+    line.resize(kColumn, ' ');
+    size_t start = 0;
+    bool first = true;
+    while (start < description.size()) {
+        size_t end = description.find(' ', start);
+        if (end == std::string::npos) end = description.size();
+        const std::string word = description.substr(start, end - start);
+        if (!first && line.size() + 1 + word.size() > kWidth) {
+            text += line + "\n";
+            line.assign(kColumn, ' ');
+            first = true;
+        }
+        line += (first ? "" : " ") + word;
+        first = false;
+        start = end + 1;
+    }
+    text += line + "\n";
+}
+
+}  // namespace
+
+std::string HostCommandLine::VersionText() { return "quorvane " QUORVANE_VERSION "\n"; }
+
 std::string HostCommandLine::Usage() {
     std::string text =
         "usage: quorvane [/c | /s | /p ID]\n"
         "       quorvane --root [--window-id ID] [OPTION...]\n"
+        "       quorvane --window-id ID [OPTION...]\n"
         "       quorvane --register | --unregister\n"
-        "       quorvane --render DIR --size WxH --frames N --dt SECONDS --seed N\n"
+        "       quorvane --render DIR [--size WxH] [--frames N] [--dt S] [--seed N]\n"
+        "                [--bench]\n"
+        "       quorvane --help | --version\n"
+        "\n";
+    AddEntry(text, "/c, no argument", "the configuration dialog");
+    AddEntry(text, "/s", "the saver, full screen");
+    AddEntry(text, "/p ID", "a preview inside window ID");
+    AddEntry(text, "--root, -root",
+             "run inside the window of a screen-saver host: the window in XSCREENSAVER_WINDOW, "
+             "or the root window when it is not set");
+    AddEntry(text, "--window-id ID", "run inside window ID (decimal, or hexadecimal with 0x)");
+    AddEntry(text, "--register", "add Quorvane to XScreenSaver's list in ~/.xscreensaver");
+    AddEntry(text, "--unregister", "take it out of that list");
+    AddEntry(text, "--render DIR",
+             "draw frames without a display into PNG files in DIR (created if missing)");
+    AddEntry(text, "  --size WxH", "picture size; default 1280x720");
+    AddEntry(text, "  --frames N", "how many frames; default 1");
+    AddEntry(text, "  --dt S", "seconds of scene time between frames; default 0.04");
+    AddEntry(text, "  --seed N",
+             "random seed, the same pictures for the same seed; default the start time");
+    AddEntry(text, "  --bench",
+             "time the frames instead of writing them (DIR may then be left out)");
+    AddEntry(text, "--help", "this text");
+    AddEntry(text, "--version", "the version");
+    text +=
         "\n"
-        "  /c, no argument    the configuration dialog\n"
-        "  /s                 the saver, full screen\n"
-        "  /p ID              a preview inside window ID\n"
-        "  --root             run inside the window of a screen-saver host: the window in\n"
-        "                     XSCREENSAVER_WINDOW, or the root window when it is not set\n"
-        "  --window-id ID     run inside window ID (decimal, or hexadecimal with 0x)\n"
-        "  --register         add Quorvane to XScreenSaver's list in ~/.xscreensaver\n"
-        "  --unregister       remove it from that list\n"
-        "  --help             this text\n"
-        "\n"
-        "Options for a --root run override the stored settings for that run only:\n";
+        "Options for a --root or --window-id run override the stored settings for\n"
+        "that run only:\n";
     for (const Option& o : Options()) {
-        std::string line = "  --" + std::string(o.hostOption);
-        if (o.kind == OptionKind::Flag) {
-            line += ", --no-" + std::string(o.hostOption);
-        } else {
-            line += " N";
-        }
-        if (line.size() < 28)
-            line.resize(28, ' ');
-        else
-            line += ' ';
-        line += o.help;
+        std::string description = o.help;
         if (o.kind == OptionKind::Flag)
-            line += std::string(" Default: ") + (o.defaultValue != 0 ? "on" : "off") + ".";
+            description += std::string(" Default: ") + (o.defaultValue != 0 ? "on" : "off") + ".";
         else
-            line += " " + Number(o.min) + " to " + Number(o.max) + ", default " +
-                    Number(o.defaultValue) + ".";
-        text += line + "\n";
+            description += " " + Number(o.min) + " to " + Number(o.max) + ", default " +
+                           Number(o.defaultValue) + ".";
+        const std::string name = "--" + std::string(o.hostOption);
+        AddEntry(text, o.kind == OptionKind::Flag ? name + ", --no-" + o.hostOption : name + " N",
+                 description);
     }
+    text +=
+        "\n"
+        "Exit status: 0 when it ends normally, a host ends it or the host window goes\n"
+        "away; 1 without a display or a window to draw in (an InputOnly host window\n"
+        "included), or when a full-screen start fails (the video mode is refused or the\n"
+        "window cannot be made); 2 for a bad option value or window id, and for /p with\n"
+        "no such window.\n";
     return text;
 }

@@ -20,6 +20,7 @@ struct HostCommandLine {
 
     bool hostMode = false;  // --root, -root, --window-id or -window-id seen
     bool help = false;      // --help, -help or -h
+    bool version = false;   // --version
     uint32_t window = 0;    // 0: the root window of the display
     std::string display;    // --display, when given
     std::vector<SettingOverride> overrides;
@@ -31,4 +32,6 @@ struct HostCommandLine {
     // The usage text of --help: the classic switches, the host conventions and every
     // option of the table with its range.
     static std::string Usage();
+    // "quorvane <version>" and a newline.
+    static std::string VersionText();
 };

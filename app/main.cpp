@@ -120,6 +120,10 @@ int main(int argc, char** argv) {
         std::fputs(HostCommandLine::Usage().c_str(), stdout);
         return 0;
     }
+    if (host.version) {
+        std::fputs(HostCommandLine::VersionText().c_str(), stdout);
+        return 0;
+    }
     if (!host.error.empty()) {
         std::fprintf(stderr, "quorvane: %s\n", host.error.c_str());
         return HostCommandLine::kUsageExit;

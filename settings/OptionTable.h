@@ -25,7 +25,7 @@ struct Option {
     int dialogControl;       // control id in the dialog, 0 for none
     const char* hostOption;  // command-line name without the leading "--"
     const char* label;       // short label for host settings tools
-    const char* help;        // one line for tooltips and the manual
+    const char* help;        // one line for --help and the manual (the dialog has its own)
 };
 
 // Every setting from NoBalls to Interact, in the store's order.

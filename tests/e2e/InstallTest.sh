@@ -42,7 +42,19 @@ if command -v man >/dev/null; then
     MANWIDTH=80 man --warnings -l "$WORK/quorvane.6" >"$WORK/man.txt" 2>"$WORK/man.err" ||
         fail "man cannot format the page"
     [ ! -s "$WORK/man.err" ] || fail "man warns: $(cat "$WORK/man.err")"
+    # The paths it names are those of this prefix, each on one line when the page is wide.
+    LC_ALL=C MANWIDTH=250 man -l "$WORK/quorvane.6" >"$WORK/man-wide.txt" 2>/dev/null
+    for f in libexec/xscreensaver/quorvane share/xscreensaver/config/quorvane.xml \
+        share/applications/screensavers/quorvane.desktop; do
+        grep -qF "$PREFIX/$f" "$WORK/man-wide.txt" || fail "the manual does not name $PREFIX/$f"
+    done
+    grep -q ' /usr/' "$WORK/man-wide.txt" && fail "the manual names /usr in a $PREFIX install: $(grep ' /usr/' "$WORK/man-wide.txt")"
 fi
+# --version names the version the manual was made for, from the build.
+version=$(sed -n 's/^\.TH .*"Quorvane \([^"]*\)".*/\1/p' "$WORK/quorvane.6")
+[ -n "$version" ] || fail "the manual's title names no version"
+[ "$("$PREFIX/bin/quorvane" --version)" = "quorvane $version" ] ||
+    fail "--version printed '$("$PREFIX/bin/quorvane" --version)', not 'quorvane $version'"
 
 # The Debian package carries the same files and names its libraries.
 if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
@@ -58,6 +70,11 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
     grep -q ' \./usr/bin/quorvane$' "$WORK/contents" || fail "the .deb does not install under /usr"
     dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/screensavers/quorvane.desktop |
         grep -qx "Exec=/usr/libexec/xscreensaver/quorvane --root" || fail "the .deb's MATE entry does not name /usr/libexec"
+    if command -v man >/dev/null; then
+        dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man6/quorvane.6.gz | zcat |
+            LC_ALL=C MANWIDTH=250 man -l - 2>/dev/null | grep -qF " /usr/libexec/xscreensaver/quorvane" ||
+            fail "the .deb's manual does not name /usr/libexec"
+    fi
     depends=$(dpkg-deb -f "$deb" Depends)
     for lib in libqt6gui6 libglu1-mesa libc6 qt6-qpa-plugins; do
         echo "$depends" | grep -q "$lib" || fail "the .deb does not depend on $lib: $depends"

@@ -1,5 +1,6 @@
-# Without an X display: switches that show nothing and --help end normally, the windowed
-# modes say why in one line and fail, the headless renderer's usage errors stay its own.
+# Without an X display: switches that show nothing, --help and --version end normally,
+# the windowed modes say why in one line and fail, the headless renderer's usage errors
+# stay its own.
 source "$(dirname "$0")/lib.sh"
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -17,6 +18,12 @@ done
 run --help
 [ "$RC" = 0 ] || fail "--help ended with $RC"
 grep -q -- "--balls N" "$WORK/out" || fail "--help does not list the options"
+
+# The version the build was configured with.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "${QUORVANE_BUILD_DIR:?}/CMakeCache.txt")
+run --version
+[ "$RC" = 0 ] || fail "--version ended with $RC"
+[ "$(cat "$WORK/out")" = "quorvane $version" ] || fail "--version printed '$(cat "$WORK/out")', not 'quorvane $version'"
 
 for args in "/s" "/p 123" "/c" "" "--root"; do
     # shellcheck disable=SC2086

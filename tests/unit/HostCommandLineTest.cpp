@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,44 @@ TEST(HostCommandLineTest, HelpNeedsTheFirstPlaceOrHostMode) {
     for (const Option& o : Options())
         EXPECT_NE(usage.find(std::string("\n  --") + o.hostOption), std::string::npos)
             << o.hostOption;
+    // --version likewise, and nowhere else.
+    EXPECT_TRUE(Parse({"--version"}).version);
+    EXPECT_TRUE(Parse({"--root", "--version"}).version);
+    EXPECT_FALSE(Parse({"/s", "--version"}).version);
+    EXPECT_EQ(HostCommandLine::VersionText().rfind("quorvane ", 0), 0u);
+}
+
+TEST(HostCommandLineTest, UsageShowsTheRenderOptionsAsOptionalAndKeepsItsColumns) {
+    const std::string usage = HostCommandLine::Usage();
+    EXPECT_NE(usage.find("--render DIR [--size WxH] [--frames N] [--dt S] [--seed N]\n"
+                         "                [--bench]"),
+              std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("--window-id ID [OPTION...]"), std::string::npos);
+    // Each switch or option line starts its description in one column, or has the
+    // description start on the next line in that column.
+    std::istringstream lines(usage);
+    std::string line;
+    size_t column = 0;
+    bool pending = false;
+    while (std::getline(lines, line)) {
+        SCOPED_TRACE(line);
+        EXPECT_LE(line.size(), 79u);
+        const bool entry =
+            line.starts_with("  -") || line.starts_with("    -") || line.starts_with("  /");
+        if (!entry && !pending) continue;
+        const size_t gap = line.find("  ", line.find_first_not_of(' '));
+        if (entry && gap == std::string::npos) {
+            pending = true;  // a long switch, its description below
+            continue;
+        }
+        const size_t start =
+            pending ? line.find_first_not_of(' ') : line.find_first_not_of(' ', gap);
+        if (column == 0) column = start;
+        EXPECT_EQ(start, column);
+        pending = false;
+    }
+    EXPECT_GT(column, 0u);
 }
 
 TEST(HostCommandLineTest, OverridesReachTheReadersForThisRunOnly) {
