@@ -4,7 +4,8 @@
 # and runs the saver in a virtual X server for a screenshot (out/screenshot.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# Only the program: the tests and benchmarks are scripts/test.sh's business.
+bash scripts/build.sh quorvane
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec ./build/app/quorvane /s
 fi
