@@ -120,4 +120,10 @@ left=$(diff "$WORK/written" "$HOME/.xscreensaver" | grep '^>' || true)
 gone=$(diff "$WORK/written" "$HOME/.xscreensaver" | grep '^<' | grep -vc 'quorvane\|--fps' || true)
 [ "$gone" = 0 ] || fail "--unregister took out other lines: $(diff "$WORK/written" "$HOME/.xscreensaver")"
 grep -q -- '--fps' "$HOME/.xscreensaver" && fail "--unregister left part of the wrapped entry: $(grep -- --fps "$HOME/.xscreensaver")"
+# On the tool's file without us, --register and --unregister give it back byte for byte.
+cp "$HOME/.xscreensaver" "$WORK/without"
+quorvane --register >"$WORK/register.out" 2>&1 || fail "quorvane --register failed: $(cat "$WORK/register.out")"
+quorvane --unregister >"$WORK/register.out" 2>&1 || fail "quorvane --unregister failed: $(cat "$WORK/register.out")"
+cmp -s "$HOME/.xscreensaver" "$WORK/without" ||
+    fail "--register and --unregister changed the tool's file: $(diff "$WORK/without" "$HOME/.xscreensaver" | cat -A)"
 echo "PASS"
