@@ -5,8 +5,8 @@
 
 // The `programs:` list of ~/.xscreensaver, edited the way XScreenSaver's settings tool
 // writes it: one entry a line (a long one wrapped over more), each ending in "\n" and
-// continued with a backslash, and an empty line closing the list. Older files close it
-// with an entry that is not continued instead; both are kept as they are.
+// continued with a backslash, and an empty line closing the list. A file edited by hand
+// may close it with an entry that is not continued instead; that is kept too.
 // Every byte outside the entries we add or remove is kept.
 class XScreenSaverList {
 public:
