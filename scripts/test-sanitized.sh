@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
-# into build-sanitize/ and runs the whole test suite there. Any report fails its test.
+# (with its float-cast-overflow and float-divide-by-zero checks, which GCC leaves out of
+# "undefined") into build-sanitize/ and runs the whole test suite there. Any report fails
+# its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
