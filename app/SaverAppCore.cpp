@@ -78,10 +78,14 @@ bool SaverAppCore::InitInstance(int argc, const char* const* argv) {
             return false;
         }
         case RunMode::FullScreen:
-            if (!SetFullScreenMode()) return false;
-            displayModeChanged = true;
+            if (!SetFullScreenMode()) {
+                exitCode = kFullScreenFailedExit;
+                return false;
+            }
             if (!CreateFullScreenWindow()) {
+                std::fprintf(stderr, "quorvane: the full-screen window could not be created\n");
                 sys::GetAlerts().Show("Can't initalise Window ..", "Error", AlertIcon::Error);
+                exitCode = kFullScreenFailedExit;
                 return false;
             }
             return true;
@@ -111,13 +115,20 @@ int SaverAppCore::ExitInstance(int loopResult) {
 }
 
 bool SaverAppCore::SetFullScreenMode() {
-    const sys::DisplayMode request = Settings::ReadFullScreenMode(store_);
-    if (!modes_ || !modes_->Change(request)) {
+    const auto request = Settings::ReadFullScreenMode(store_);
+    // Nothing chosen yet: a first run must not change the user's screen.
+    if (!request) return true;
+    if (!modes_ || !modes_->Change(*request)) {
+        std::fprintf(stderr,
+                     "quorvane: the display cannot switch to the stored full-screen mode %dx%d; "
+                     "choose another in the configuration\n",
+                     request->pelsWidth, request->pelsHeight);
         sys::GetAlerts().Show(
             "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Please run "
             "config. ",
             "Quorvane error ..", AlertIcon::Error);
         return false;
     }
+    displayModeChanged = true;
     return true;
 }

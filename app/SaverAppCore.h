@@ -15,6 +15,8 @@ public:
     static constexpr int kHostFailedExit = 1;
     // The host's window exists but is input-only: there is nothing to draw in.
     static constexpr int kNothingToDrawInExit = 1;
+    // The stored mode refused, or the full-screen window not made.
+    static constexpr int kFullScreenFailedExit = 1;
 
     // What became of the window asked for inside a host's.
     enum class GuestWindow { Created, Failed, HostInputOnly };
@@ -32,8 +34,9 @@ public:
     bool InitInstance(int argc, const char* const* argv);
     // Restores the display mode if it was changed; returns the exit code.
     int ExitInstance(int loopResult);
-    // Switches the display to the stored full-screen mode. False after the refusal
-    // message was shown (the caller then ends with exit code 0).
+    // Switches the display to the stored full-screen mode and sets displayModeChanged;
+    // with no mode stored the mode in use stays. False after the refusal message was
+    // shown.
     bool SetFullScreenMode();
 
     // Runs inside a host's window (0: the root window) instead of what the first argument

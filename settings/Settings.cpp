@@ -197,10 +197,15 @@ bool Settings::SaveAfterConfirmation(ProfileStore& store, const ConfigValues& v,
     return committed && mode.has_value();
 }
 
-sys::DisplayMode Settings::ReadFullScreenMode(ProfileStore& store) {
+std::optional<sys::DisplayMode> Settings::ReadFullScreenMode(ProfileStore& store) {
+    // The store answers a missing value with the default it is given; no size is this.
+    constexpr int32_t kAbsent = std::numeric_limits<int32_t>::min();
+    const auto width = static_cast<int32_t>(Int(store, "PelsWidth", kAbsent));
+    const auto height = static_cast<int32_t>(Int(store, "PelsHeight", kAbsent));
+    if (width == kAbsent || height == kAbsent) return std::nullopt;
     sys::DisplayMode mode;
-    mode.pelsWidth = static_cast<int32_t>(Int(store, "PelsWidth", 640));
-    mode.pelsHeight = static_cast<int32_t>(Int(store, "PelsHeight", 480));
+    mode.pelsWidth = width;
+    mode.pelsHeight = height;
     mode.bitsPerPel = static_cast<int32_t>(Int(store, "BitsPerPel", 16));
     mode.displayFrequency = static_cast<int32_t>(Int(store, "DisplayFrequency", -1));
     mode.displayFlags = static_cast<int32_t>(Int(store, "DisplayFlags", -1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "settings/ConfigValues.h"
@@ -24,7 +25,9 @@ public:
     static bool SaveAfterConfirmation(sys::ProfileStore& store, const ConfigValues& values,
                                       sys::DisplayModes* modes);
     // The five display values for the full-screen switch (-1 frequency/flags: any).
-    static sys::DisplayMode ReadFullScreenMode(sys::ProfileStore& store);
+    // Nothing when no mode is stored (PelsWidth or PelsHeight missing or unreadable):
+    // the saver then keeps the mode in use.
+    static std::optional<sys::DisplayMode> ReadFullScreenMode(sys::ProfileStore& store);
     // Every scene setting with its range and conversion; preview mode never prints the
     // start-up console.
     static SaverValues LoadForSaver(sys::ProfileStore& store, bool preview);

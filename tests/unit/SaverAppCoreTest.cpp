@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,6 +64,11 @@ struct Fixture {
         args.insert(args.begin(), "quorvane");
         return app.Run(static_cast<int>(args.size()), args.data());
     }
+    // As the dialog stores a mode after OK.
+    void StoreMode(int width, int height) {
+        store.values["Configuration/PelsWidth"] = std::to_string(width);
+        store.values["Configuration/PelsHeight"] = std::to_string(height);
+    }
 };
 
 std::string Joined(const std::vector<std::string>& calls) {
@@ -82,8 +88,9 @@ TEST(SaverAppCoreTest, DispatchOverTheArguments) {
         {{}, "configuration", 0, 0},
         {{"/c:1234"}, "configuration", 0, 0},
         {{"-C"}, "configuration", 0, 0},
-        {{"/s"}, "full screen, loop", 0, 1},
-        {{"S"}, "full screen, loop", 0, 1},
+        // Nothing stored: the mode in use stays.
+        {{"/s"}, "full screen, loop", 0, 0},
+        {{"S"}, "full screen, loop", 0, 0},
         {{"/p", "123"}, "preview, loop", 0, 0},
         {{"/p", "0x7b"}, "preview, loop", 0, 0},
         // A preview needs a usable handle; without one nothing is shown.
@@ -165,17 +172,7 @@ TEST(SaverAppCoreTest, HostModeWinsOverTheFirstArgumentAndTouchesNoMode) {
     EXPECT_EQ(h.Run({"--root"}), 0);
 }
 
-TEST(SaverAppCoreTest, FullScreenAsksForTheStoredModeOrTheDefault) {
-    Fixture f;
-    f.Run({"/s"});
-    ASSERT_EQ(f.modes.requests.size(), 1u);
-    const auto& r = f.modes.requests[0];
-    EXPECT_EQ(r.pelsWidth, 640);
-    EXPECT_EQ(r.pelsHeight, 480);
-    EXPECT_EQ(r.bitsPerPel, 16);
-    EXPECT_EQ(r.displayFrequency, -1);
-    EXPECT_EQ(r.displayFlags, -1);
-
+TEST(SaverAppCoreTest, FullScreenAsksForTheStoredMode) {
     Fixture g;
     g.store.values["Configuration/PelsWidth"] = "1280";
     g.store.values["Configuration/PelsHeight"] = "1024";
@@ -189,12 +186,53 @@ TEST(SaverAppCoreTest, FullScreenAsksForTheStoredModeOrTheDefault) {
     EXPECT_EQ(g.modes.requests[0].bitsPerPel, 32);
     EXPECT_EQ(g.modes.requests[0].displayFrequency, 75);
     EXPECT_EQ(g.modes.requests[0].displayFlags, 0);
+
+    // Only a width and a height make a mode; what is missing of the rest is "any".
+    Fixture h;
+    h.StoreMode(800, 600);
+    h.Run({"/s"});
+    ASSERT_EQ(h.modes.requests.size(), 1u);
+    EXPECT_EQ(h.modes.requests[0].bitsPerPel, 16);
+    EXPECT_EQ(h.modes.requests[0].displayFrequency, -1);
+    EXPECT_EQ(h.modes.requests[0].displayFlags, -1);
 }
 
-TEST(SaverAppCoreTest, RefusedModeShowsTheMessageAndNothingElse) {
+// A first run, before any mode was chosen, must not change the user's screen: not even
+// where the display would refuse the old default.
+TEST(SaverAppCoreTest, FullScreenWithoutAStoredModeKeepsTheModeInUse) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> stored;
+    };
+    const std::vector<Case> cases = {
+        {"fresh profile", {}},
+        {"only a width", {{"PelsWidth", "800"}}},
+        {"only a height", {{"PelsHeight", "600"}}},
+        {"an unreadable width", {{"PelsWidth", "wide"}, {"PelsHeight", "600"}}},
+        {"other settings but no mode", {{"NoBalls", "20"}, {"BitsPerPel", "32"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.modes.acceptChange = false;
+        for (const auto& [name, value] : c.stored)
+            f.store.values[std::string("Configuration/") + name] = value;
+        EXPECT_EQ(f.Run({"/s"}), 0);
+        EXPECT_EQ(Joined(f.app.calls), "full screen, loop");
+        EXPECT_TRUE(f.modes.requests.empty());
+        EXPECT_EQ(f.modes.restores, 0);
+        EXPECT_FALSE(f.app.displayModeChanged);
+        EXPECT_TRUE(f.alerts.alerts.empty());
+    }
+}
+
+TEST(SaverAppCoreTest, RefusedModeShowsTheMessageAndExitsWithOne) {
     Fixture f;
+    f.StoreMode(640, 480);
     f.modes.acceptChange = false;
-    EXPECT_EQ(f.Run({"/s"}), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(f.Run({"/s"}), SaverAppCore::kFullScreenFailedExit);
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Joined(f.app.calls), "");
     ASSERT_EQ(f.alerts.alerts.size(), 1u);
     EXPECT_EQ(f.alerts.alerts[0].text,
@@ -203,20 +241,25 @@ TEST(SaverAppCoreTest, RefusedModeShowsTheMessageAndNothingElse) {
     EXPECT_EQ(f.alerts.alerts[0].caption, "Quorvane error ..");
     EXPECT_EQ(f.alerts.alerts[0].icon, sys::AlertIcon::Error);
     EXPECT_EQ(f.modes.restores, 0);  // nothing was changed
+    EXPECT_EQ(err.rfind("quorvane: ", 0), 0u) << err;
+    EXPECT_NE(err.find("640x480"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
-// Every way out of a full-screen run restores the display mode exactly once, with
-// exit code 0.
+// Every way out of a full-screen run restores the display mode exactly once. A window
+// that could not be made is a failure: exit code 1 and a line on stderr.
 TEST(SaverAppCoreTest, DisplayModeRestoredOnEveryExitPath) {
     struct Path {
         const char* name;
         std::function<void(FakeApp&)> arrange;
         std::string calls;
         size_t alerts;
+        int exitCode;
     };
     const std::vector<Path> paths = {
-        {"normal close", [](FakeApp&) {}, "full screen, loop", 0},
-        {"window not created", [](FakeApp& a) { a.windowCreated = false; }, "full screen", 1},
+        {"normal close", [](FakeApp&) {}, "full screen, loop", 0, 0},
+        {"window not created", [](FakeApp& a) { a.windowCreated = false; }, "full screen", 1,
+         SaverAppCore::kFullScreenFailedExit},
         {"buffer swap failed or a signal in the loop",
          [](FakeApp& a) {
              a.loop = [&a] {
@@ -224,15 +267,18 @@ TEST(SaverAppCoreTest, DisplayModeRestoredOnEveryExitPath) {
                  return a.quitCode;
              };
          },
-         "full screen, loop", 0},
+         "full screen, loop", 0, 0},
         {"buffer swap failed while starting",
-         [](FakeApp& a) { a.duringCreation = [] { sys::RequestQuit(0); }; }, "full screen", 0},
+         [](FakeApp& a) { a.duringCreation = [] { sys::RequestQuit(0); }; }, "full screen", 0, 0},
     };
     for (const auto& p : paths) {
         SCOPED_TRACE(p.name);
         Fixture f;
+        f.StoreMode(1280, 1024);
         p.arrange(f.app);
-        EXPECT_EQ(f.Run({"/s"}), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(f.Run({"/s"}), p.exitCode);
+        const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Joined(f.app.calls), p.calls);
         EXPECT_EQ(f.modes.requests.size(), 1u);
         EXPECT_EQ(f.modes.restores, 1);
@@ -243,6 +289,10 @@ TEST(SaverAppCoreTest, DisplayModeRestoredOnEveryExitPath) {
             EXPECT_EQ(f.alerts.alerts[0].caption, "Error");
             EXPECT_EQ(f.alerts.alerts[0].icon, sys::AlertIcon::Error);
         }
+        if (p.exitCode != 0)
+            EXPECT_EQ(err.rfind("quorvane: ", 0), 0u) << err;
+        else
+            EXPECT_EQ(err, "");
     }
 }
 

@@ -103,12 +103,8 @@ TEST(SettingsTest, DefaultsReachTheScene) {
     EXPECT_EQ(a.titleTime, 5);
     EXPECT_FALSE(Apply(store, /*preview=*/true).verbose);
 
-    const sys::DisplayMode mode = Settings::ReadFullScreenMode(store);
-    EXPECT_EQ(mode.pelsWidth, 640);
-    EXPECT_EQ(mode.pelsHeight, 480);
-    EXPECT_EQ(mode.bitsPerPel, 16);
-    EXPECT_EQ(mode.displayFrequency, -1);
-    EXPECT_EQ(mode.displayFlags, -1);
+    // No full-screen mode until one is chosen: the saver keeps the mode in use.
+    EXPECT_FALSE(Settings::ReadFullScreenMode(store).has_value());
     EXPECT_EQ(Settings::ReadVideoModeIndex(store), -1);
 }
 
@@ -288,8 +284,10 @@ TEST(SettingsTest, UnchosenModeStoresTheModeInUse) {
     EXPECT_EQ(store.At("Number"), "-1");
     EXPECT_EQ(store.At("PelsWidth"), "1024");
     EXPECT_EQ(store.At("PelsHeight"), "768");
-    const sys::DisplayMode m = Settings::ReadFullScreenMode(store);
-    EXPECT_EQ(m.displayFrequency, 60);
+    const auto m = Settings::ReadFullScreenMode(store);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->pelsWidth, 1024);
+    EXPECT_EQ(m->displayFrequency, 60);
 }
 
 TEST(SettingsTest, FailedModeLookupKeepsTheStoredDisplayValues) {
