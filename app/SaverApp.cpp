@@ -7,6 +7,7 @@
 
 #include "app/SaverWnd.h"
 #include "platform/x11/HostWatcher.h"
+#include "platform/x11/SingleSaverLock.h"
 #include "platform/x11/X11Host.h"
 #include "system/FaultGrace.h"
 #include "system/Quit.h"
@@ -33,6 +34,15 @@ SaverApp::SaverApp(sys::ProfileStore& store, sys::DisplayModes* modes)
 
 // The window is not deleted: the process ends right after it is gone.
 SaverApp::~SaverApp() = default;
+
+bool SaverApp::ClaimFullScreen() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 ? x11->display() : nullptr;
+    const char* name = display ? DisplayString(display) : std::getenv("DISPLAY");
+    saverLock_ = std::make_unique<SingleSaverLock>();
+    // Without a place for the lock the saver runs as if it were alone.
+    return saverLock_->Take(name ? name : "") != SingleSaverLock::Result::HeldElsewhere;
+}
 
 SaverAppCore::GuestWindow SaverApp::CreatePreviewWindow(uint32_t hostWindow) {
     const auto size = x11host::WindowSize(hostWindow);

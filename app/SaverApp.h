@@ -6,6 +6,7 @@
 
 class SaverWnd;
 class HostWatcher;
+class SingleSaverLock;
 namespace x11host {
 class DestroyWatcher;
 }
@@ -25,6 +26,7 @@ public:
 protected:
     // The configuration dialog; saves the settings when the user confirms.
     void RunConfiguration() override;
+    bool ClaimFullScreen() override;
     GuestWindow CreatePreviewWindow(uint32_t hostWindow) override;
     bool CreateFullScreenWindow() override;
     GuestWindow CreateHostWindow(uint32_t hostWindow) override;
@@ -34,4 +36,5 @@ protected:
 private:
     std::unique_ptr<x11host::DestroyWatcher> hostWatcher_;
     std::unique_ptr<HostWatcher> guestWatcher_;
+    std::unique_ptr<SingleSaverLock> saverLock_;
 };

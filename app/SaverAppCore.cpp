@@ -78,6 +78,8 @@ bool SaverAppCore::InitInstance(int argc, const char* const* argv) {
             return false;
         }
         case RunMode::FullScreen:
+            // One saver at a time: the second ends at once, showing and changing nothing.
+            if (!ClaimFullScreen()) return false;
             if (!SetFullScreenMode()) {
                 exitCode = kFullScreenFailedExit;
                 return false;

@@ -52,6 +52,9 @@ public:
 
 protected:
     virtual void RunConfiguration() = 0;
+    // False when another full-screen saver of this user runs on this display; the claim
+    // holds until the process ends.
+    virtual bool ClaimFullScreen() = 0;
     // Creates the preview window inside the host window. Failed when the host does not
     // exist or the window could not be made; every failure has been reported.
     virtual GuestWindow CreatePreviewWindow(uint32_t hostWindow) = 0;

@@ -21,6 +21,7 @@ public:
     std::vector<std::string> calls;
     bool windowCreated = true;
     GuestWindow guest = GuestWindow::Created;
+    bool otherSaverRuns = false;
     uint32_t host = 0;
     // What happens while the event loop runs; it returns the loop's exit code.
     std::function<int()> loop = [] { return 0; };
@@ -30,6 +31,7 @@ public:
 
 protected:
     void RunConfiguration() override { calls.push_back("configuration"); }
+    bool ClaimFullScreen() override { return !otherSaverRuns; }
     GuestWindow CreatePreviewWindow(uint32_t hostWindow) override {
         calls.push_back("preview");
         host = hostWindow;
@@ -195,6 +197,18 @@ TEST(SaverAppCoreTest, FullScreenAsksForTheStoredMode) {
     EXPECT_EQ(h.modes.requests[0].bitsPerPel, 16);
     EXPECT_EQ(h.modes.requests[0].displayFrequency, -1);
     EXPECT_EQ(h.modes.requests[0].displayFlags, -1);
+}
+
+// Savers run one at a time: a second /s ends at once and touches nothing.
+TEST(SaverAppCoreTest, SecondFullScreenSaverEndsAtOnce) {
+    Fixture f;
+    f.StoreMode(800, 600);
+    f.app.otherSaverRuns = true;
+    EXPECT_EQ(f.Run({"/s"}), 0);
+    EXPECT_EQ(Joined(f.app.calls), "");
+    EXPECT_TRUE(f.modes.requests.empty());
+    EXPECT_EQ(f.modes.restores, 0);
+    EXPECT_TRUE(f.alerts.alerts.empty());
 }
 
 // A first run, before any mode was chosen, must not change the user's screen: not even
