@@ -8,6 +8,7 @@
 #include "render/PerlinNoise.h"
 #include "scene/BoltBatch.h"
 #include "scene/Scene.h"
+#include "system/Quit.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ void RunPairPass(const PairPassSettings& settings, BoltBatch& bolts) {
     const Vec3 gravity{0, 0, -static_cast<float>(settings.gForce)};
     const size_t count = SceneObjects.size();
     for (size_t i = 0; i < count; ++i) {
+        // Quadratic in the balls: at a thousand it is a long stretch of the frame.
+        if (sys::DrawingStopped()) return;
         if (SceneObjects[i]->kind != KindBall) continue;
         // The kind code says it is a ball; no virtual call in the quadratic loop.
         Ball& a = static_cast<Ball&>(*SceneObjects[i]);

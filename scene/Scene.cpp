@@ -17,7 +17,6 @@
 #include "objects/ObjectLists.h"
 #include "objects/SpinLight.h"
 #include "objects/Title.h"
-#include "system/Clock.h"
 #include "render/BakeQueue.h"
 #include "render/ConsoleText.h"
 #include "render/GLContext.h"
@@ -25,6 +24,8 @@
 #include "render/ScreenCull.h"
 #include "resources/ResourceIds.h"
 #include "scene/SceneSeed.h"
+#include "system/Clock.h"
+#include "system/Quit.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ Scene::~Scene() {
     PendingObjects.clear();
 }
 
+// A run that ends during the start-up (it takes seconds at the largest settings) leaves
+// the scene part built; nothing but its deletion follows.
 void Scene::Init() {
     cameraRotation = Vec3(0, 0, 0);
     SeedRandom(SceneSeed());
@@ -123,6 +126,7 @@ void Scene::Init() {
     newBalls.reserve(static_cast<size_t>(std::max(ballCount, 0)));
     const Ball* firstBall = nullptr;
     for (int i = 0; i < ballCount; ++i) {
+        if (sys::DrawingStopped()) return;
         auto ball = std::make_unique<Ball>(useLuxo, useMarble, useWood, useChecker1, useChecker2,
                                            solidBalls, wireBalls, texturedBalls, firstBall);
         if (!firstBall) firstBall = ball.get();
@@ -180,6 +184,7 @@ void Scene::Init() {
     }
 
     for (int i = 0; i < ballCount; ++i) {
+        if (sys::DrawingStopped()) return;
         bakes->UploadThrough(newBalls[static_cast<size_t>(i)]->texture.name);
         if (verbose) progress(0.40f, " ... Ball %d/%d", i + 1, ballCount);
     }
@@ -188,6 +193,7 @@ void Scene::Init() {
 
     Texture sharedFlare;
     for (int j = 0; j < lightCount; ++j) {
+        if (sys::DrawingStopped()) return;
         auto light = std::make_unique<SpinLight>();
         light->size = static_cast<int>(RandomRange(5, 15));
         bool listed = true;
@@ -205,6 +211,7 @@ void Scene::Init() {
         if (verbose) progress(0.35f, " ... Light %d/%d", j + 1, lightCount);
     }
 
+    if (sys::DrawingStopped()) return;
     background =
         std::make_unique<Background>(starCount, backgroundColour1, backgroundColour2, Vec3(0, 0, 0),
                                      static_cast<float>(backgroundDetail), 3, 6);
@@ -212,6 +219,7 @@ void Scene::Init() {
     background->scale = Vec3(60, 0, 60);
     if (verbose) line(0.30f, " ... Background");
 
+    if (sys::DrawingStopped()) return;
     floor = std::make_unique<Floor>();
     floor->position = Vec3(0, 0, 0);
     floor->scale = Vec3(100, 100, 100);
@@ -239,7 +247,11 @@ void Scene::RotateCamera() const {
     glRotatef(cameraRotation.z, 0, 0, 1);
 }
 
+// A frame at the largest settings takes seconds. A run that is ending (the input watcher
+// heard a key) stops between objects and passes instead of finishing it, and never shows
+// the half-drawn picture.
 void Scene::Render() {
+    if (sys::DrawingStopped()) return;
     FrameState& state = frameState;
     const double now = TimeGetTime();
     if (!state.started) {
@@ -284,12 +296,14 @@ void Scene::Render() {
     SetupLights();
     // Indexed: a draw may not touch SceneObjects, but stays safe if one grows it.
     for (size_t i = 0; i < SceneObjects.size(); ++i) {
+        if (sys::DrawingStopped()) return;
         SceneObject& object = *SceneObjects[i];
         CopyCamera(object);
         object.Draw(step);
     }
     AppendPendingObjects();
     PairPass();
+    if (sys::DrawingStopped()) return;
     bolts.Draw();
 
     glEnable(GL_BLEND);
@@ -316,6 +330,7 @@ void Scene::Render() {
     RotateCamera();
     SetupLights();
     for (size_t i = 0; i < SceneObjects.size(); ++i) {
+        if (sys::DrawingStopped()) return;
         SceneObject& object = *SceneObjects[i];
         CopyCamera(object);
         object.Draw(0);
@@ -353,6 +368,7 @@ void Scene::Render() {
 
     if (showStatistics) PrintStatistics(rate);
 
+    if (sys::DrawingStopped()) return;
     glContext->SwapBuffers();
 }
 

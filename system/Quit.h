@@ -10,6 +10,13 @@ void RequestQuit(int exitCode);
 void SetQuitHandler(std::function<void(int)> handler);
 // True once RequestQuit was called (for code that must stop drawing afterwards).
 bool QuitRequested();
+// Also forgets StopDrawing.
 void ResetQuitRequest();
+
+// From any thread: the run is ending, so drawing stops at its next check and a frame in
+// progress is left unfinished and unshown. The quit itself still comes through
+// RequestQuit on the main thread.
+void StopDrawing();
+bool DrawingStopped();
 
 }  // namespace sys

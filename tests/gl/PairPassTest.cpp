@@ -11,6 +11,7 @@
 #include "platform/egl/EglSurface.h"
 #include "scene/BoltBatch.h"
 #include "scene/PairPass.h"
+#include "system/Quit.h"
 #include "tests/gl/Feedback.h"
 #include "tests/gl/OffscreenSuite.h"
 #include "tests/support/FakeResources.h"
@@ -176,6 +177,20 @@ TEST_F(PairPass, EveryBallInRangeIsPulledTowardEveryOther) {
     ExpectVec(a.acceleration, g + pull(pa, pb) + pull(pa, pc));
     ExpectVec(b.acceleration, g + pull(pb, pa) + pull(pb, pc));
     ExpectVec(c.acceleration, g + pull(pc, pa) + pull(pc, pb));
+}
+
+// At a thousand balls the pass is a long stretch of a frame; a run that is ending leaves
+// it at once, drawing and pulling nothing.
+TEST_F(PairPass, StoppedDrawingSkipsThePass) {
+    Ball& a = AddBall({-30, 0, 0}, 10);
+    Ball& b = AddBall({20, 0, 0}, 10);
+    a.acceleration = b.acceleration = {0, 0, 0};
+    sys::StopDrawing();
+    const FeedbackResult drawn = Run();
+    sys::ResetQuitRequest();
+    EXPECT_TRUE(drawn.lines.empty());
+    ExpectVec(a.acceleration, {0, 0, 0});
+    ExpectVec(b.acceleration, {0, 0, 0});
 }
 
 TEST_F(PairPass, PullGrowsWhileInRangeAndResetsOutside) {

@@ -8,6 +8,7 @@
 
 #include "objects/SpinLight.h"
 #include "objects/Title.h"
+#include "system/Quit.h"
 #include "tests/gl/SceneFixture.h"
 
 namespace {
@@ -232,6 +233,58 @@ TEST(SceneFrame, DeadObjectsAreDrawnTwiceThenSweptKeepingTheOrder) {
     ASSERT_EQ(SceneObjects.size(), 2u);
     EXPECT_EQ(static_cast<Recorder*>(SceneObjects[0].get())->id, 1);
     EXPECT_EQ(static_cast<Recorder*>(SceneObjects[1].get())->id, 3);
+}
+
+// Forgets a StopDrawing however the test ends.
+struct DrawingResumes {
+    ~DrawingResumes() { sys::ResetQuitRequest(); }
+};
+
+// A run that is ending stops its frame between objects (a frame at the largest settings
+// takes seconds): nothing after the object that heard it is drawn, the frame is neither
+// counted nor presented, and no frame follows.
+TEST(SceneFrame, StoppedDrawingEndsTheFrameBetweenObjects) {
+    struct Case {
+        const char* name;
+        bool inMirroredPass;
+        size_t firstObjectDraws;
+    };
+    for (const Case& c : {Case{"mirrored pass", true, 3}, Case{"normal pass", false, 4}}) {
+        SCOPED_TRACE(c.name);
+        DrawingResumes resume;
+        DrawLog log;
+        SceneHarness h(32, 32, 19, EmptyScene);
+        Recorder* first = AddRecorder(log, 1);
+        AddRecorder(log, 2);
+        h.Frame(0);
+        ASSERT_EQ(log.Of(2).size(), 2u);
+        const double framesBefore = GetFrameState().frameCount;
+        const bool inMirroredPass = c.inMirroredPass;
+        first->onDraw = [inMirroredPass](Recorder&, float dt) {
+            if ((dt != 0) == inMirroredPass) sys::StopDrawing();
+        };
+        h.Frame(20);
+        EXPECT_EQ(log.Of(1).size(), c.firstObjectDraws);
+        EXPECT_EQ(log.Of(2).size(), c.inMirroredPass ? 2u : 3u);
+        EXPECT_EQ(GetFrameState().frameCount, framesBefore);
+        h.Frame(20);
+        EXPECT_EQ(log.Of(1).size(), c.firstObjectDraws);
+    }
+}
+
+// The start-up at the largest settings takes seconds too: a run that ends during it
+// builds nothing more.
+TEST(SceneFrame, StoppedDrawingEndsTheStartUp) {
+    DrawingResumes resume;
+    SceneHarness h(32, 32, 20, [](Scene& s) {
+        s.ballCount = 3;
+        s.lightCount = 2;
+        sys::StopDrawing();
+    });
+    EXPECT_TRUE(SceneObjects.empty());
+    EXPECT_EQ(h.scene->background, nullptr);
+    EXPECT_EQ(h.scene->floor, nullptr);
+    EXPECT_EQ(h.scene->title, nullptr);
 }
 
 TEST(SceneFrame, TitleIsDeletedTheFrameAfterItDies) {
