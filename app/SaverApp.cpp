@@ -36,12 +36,11 @@ SaverApp::SaverApp(sys::ProfileStore& store, sys::DisplayModes* modes)
 SaverApp::~SaverApp() = default;
 
 bool SaverApp::ClaimFullScreen() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* display = x11 ? x11->display() : nullptr;
-    const char* name = display ? DisplayString(display) : std::getenv("DISPLAY");
+    std::string name = x11host::DisplayName();
+    if (name.empty() && std::getenv("DISPLAY")) name = std::getenv("DISPLAY");
     saverLock_ = std::make_unique<SingleSaverLock>();
     // Without a place for the lock the saver runs as if it were alone.
-    return saverLock_->Take(name ? name : "") != SingleSaverLock::Result::HeldElsewhere;
+    return saverLock_->Take(name) != SingleSaverLock::Result::HeldElsewhere;
 }
 
 SaverAppCore::GuestWindow SaverApp::CreatePreviewWindow(uint32_t hostWindow) {

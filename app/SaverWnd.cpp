@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "app/SceneSetup.h"
+#include "platform/qt/LaunchTrace.h"
 #include "platform/qt/QtWindowSurface.h"
+#include "platform/x11/InputWatcher.h"
 #include "platform/x11/LatinKey.h"
 #include "platform/x11/X11Host.h"
 #include "render/GLContext.h"
@@ -53,6 +55,10 @@ QRect LogicalRect(const QRect& device, qreal ratio) {
                  up(device.height()));
 }
 
+int SteeringKeyOfLetter(char latin) {
+    return latin == 'P' ? input::kKeyP : latin == 'F' ? input::kKeyF : 0;
+}
+
 // P and F are the keys where a US keyboard has them, also under a layout without
 // Latin letters: the virtual-key code of the key, not the character it types.
 int SteeringKey(const QKeyEvent& e) {
@@ -61,7 +67,7 @@ int SteeringKey(const QKeyEvent& e) {
         latin = static_cast<char>(e.key());
     else if (e.nativeScanCode() != 0)
         latin = x11keys::LatinLetterOfKey(e.nativeScanCode(), e.nativeVirtualKey());
-    return latin == 'P' ? input::kKeyP : latin == 'F' ? input::kKeyF : 0;
+    return SteeringKeyOfLetter(latin);
 }
 
 }  // namespace
@@ -72,6 +78,7 @@ SaverWnd::SaverWnd(sys::ProfileStore& store) : store_(store) {
 }
 
 SaverWnd::~SaverWnd() {
+    watcher_.reset();
     scene_.reset();
     surface_.reset();
 }
@@ -99,6 +106,8 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
         return false;
     }
     surface_ = std::make_unique<QtWindowSurface>(this, fullScreen);
+    // Before the scene is built: its start-up at the largest settings takes seconds too.
+    if (fullScreen) WatchInput();
     if (parent) {
         auto grab = std::make_unique<x11host::ServerGrab>();
         // A host destroyed while we started takes our window with it (or it was never
@@ -110,8 +119,17 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
         }
         surface_->HoldServerUntilBound(std::move(grab));
     }
+    // The GL context's start runs events while the window maps: a close from the watcher
+    // must wait until the scene is whole.
+    building_ = true;
     OnCreate();
+    building_ = false;
+    if (sys::DrawingStopped()) {
+        Close();
+        return true;
+    }
     if (sys::QuitRequested()) return true;
+    launch_trace::SceneBuilt();
     // The first size notification follows creation.
     if (scene_) scene_->Resize(clientWidth, clientHeight);
     ScheduleFrame();
@@ -137,6 +155,8 @@ void SaverWnd::DestroyWindow() {
     if (destroyed_) return;
     destroyed_ = true;
     running = false;
+    // No callback of its thread outlives the window.
+    watcher_.reset();
     scene_.reset();
     destroy();
     // The main window is gone: the event loop ends.
@@ -144,6 +164,38 @@ void SaverWnd::DestroyWindow() {
 }
 
 void SaverWnd::Close() { DestroyWindow(); }
+
+void SaverWnd::WatchInput() {
+    // The same rules as the window's own events; P and F are left to those, between
+    // frames, as before.
+    InputWatcher::Callbacks callbacks;
+    callbacks.keyPressed = [this](char latin, bool system) {
+        const input::KeyAction action =
+            system ? input::OnSystemKey(true) : input::OnKeyDown(SteeringKeyOfLetter(latin), true);
+        if (action == input::KeyAction::Close) EndFromWatcher();
+    };
+    callbacks.pointerMoved = [this](double x, double y, double timeMs) {
+        if (watchedMouse_.OnMouseMove(static_cast<float>(x), static_cast<float>(y), timeMs, true))
+            EndFromWatcher();
+    };
+    callbacks.focusLost = [this] {
+        if (input::OnFocusLost(true) == input::KeyAction::Close) EndFromWatcher();
+    };
+    watcher_ = std::make_unique<InputWatcher>(static_cast<uint32_t>(winId()), std::move(callbacks));
+    // Without it the window's own events still end the saver, between frames.
+    if (!watcher_->Start(x11host::DisplayName())) watcher_.reset();
+}
+
+void SaverWnd::EndFromWatcher() {
+    if (ending_.exchange(true)) return;
+    sys::StopDrawing();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!building_) Close();
+        },
+        Qt::QueuedConnection);
+}
 
 void SaverWnd::ScheduleFrame() {
     if (framePending_ || destroyed_) return;
@@ -162,7 +214,7 @@ void SaverWnd::SetVisible(bool visible) {
 }
 
 void SaverWnd::OnPaint() {
-    if (scene_ && running && !sys::QuitRequested()) scene_->Render();
+    if (scene_ && running && !sys::QuitRequested() && !sys::DrawingStopped()) scene_->Render();
 }
 
 bool SaverWnd::event(QEvent* e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWindow>
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 class Scene;
 class QtWindowSurface;
+class InputWatcher;
 namespace sys {
 class ProfileStore;
 }
@@ -57,10 +59,20 @@ private:
     void ScheduleFrame();
     void Apply(input::KeyAction action);
     void Close();
+    // Full screen: the exit rules also on a thread of their own, so a key ends the saver
+    // while a frame is being drawn.
+    void WatchInput();
+    // From the watcher's thread: the frame in progress stops and the window closes.
+    void EndFromWatcher();
 
     sys::ProfileStore& store_;
     std::unique_ptr<QtWindowSurface> surface_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<InputWatcher> watcher_;
+    // The watcher thread's own copy of the mouse rule.
+    input::MouseRule watchedMouse_;
+    std::atomic<bool> ending_{false};
+    bool building_ = false;  // inside OnCreate
     bool framePending_ = false;
     bool hidden_ = false;
     bool wasUnexposed_ = false;

@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-qpa-plugins libqt6opengl6-dev
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles-dev
-  libx11-dev libxrandr-dev libxext-dev
+  libx11-dev libxrandr-dev libxext-dev libxi-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick desktop-file-utils man-db

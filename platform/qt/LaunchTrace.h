@@ -1,10 +1,12 @@
 #pragma once
 
 // With QUORVANE_TRACE_FIRST_FRAME=1 the program prints when it presented its first
-// frame, so start-up time can be measured from outside.
+// frame, so start-up time can be measured from outside; with QUORVANE_TRACE_SCENE_BUILT=1,
+// when the scene is built and its frames begin.
 namespace launch_trace {
 
 void MarkStart();
 void FirstFramePresented();
+void SceneBuilt();
 
 }  // namespace launch_trace

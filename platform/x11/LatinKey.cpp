@@ -18,8 +18,7 @@ Display* QtDisplay() {
 
 // Asks the server each time: the layout may have changed since start, and Xlib's own
 // copy is not told because Qt reads the events.
-char LatinOfOtherGroups(uint32_t keycode) {
-    Display* display = QtDisplay();
+char LatinOfOtherGroups(Display* display, uint32_t keycode) {
     if (!display || keycode < 8 || keycode > 255) return 0;
     XkbDescPtr map = XkbGetMap(display, XkbKeySymsMask, XkbUseCoreKbd);
     if (!map) return 0;
@@ -56,11 +55,16 @@ char LetterAtKeycode(uint32_t keycode) {
 }
 
 char LatinLetterOfKey(uint32_t keycode, uint32_t keysym) {
+    return LatinLetterOfKey(nullptr, keycode, keysym);
+}
+
+char LatinLetterOfKey(Display* display, uint32_t keycode, uint32_t keysym) {
     if (const char own = LatinOfKeysym(keysym)) return own;
     // Only letters have another meaning worth finding; digits, Escape and the like
     // are what they are in every layout.
     if (keysym < 0x100 || (keysym & 0xFF00) == 0xFF00) return 0;
-    if (const char other = LatinOfOtherGroups(keycode)) return other;
+    if (const char other = LatinOfOtherGroups(display ? display : QtDisplay(), keycode))
+        return other;
     return LetterAtKeycode(keycode);
 }
 

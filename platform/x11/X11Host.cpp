@@ -36,6 +36,12 @@ bool Trapped(Display* display, F&& requests) {
 
 }  // namespace
 
+std::string DisplayName() {
+    Display* display = QtDisplay();
+    const char* name = display ? DisplayString(display) : nullptr;
+    return name ? name : "";
+}
+
 std::optional<QSize> WindowSize(uint32_t window) {
     Display* display = QtDisplay();
     if (!display) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 // The preview's host window, seen through the toolkit's own X connection (QWindow's
 // foreign windows report no size and no destruction).
@@ -14,6 +15,8 @@ namespace x11host {
 std::optional<QSize> WindowSize(uint32_t window);
 // The window exists and can be drawn in (not InputOnly).
 bool Drawable(uint32_t window);
+// The name of the X display the toolkit talks to, as DISPLAY gives it; empty without one.
+std::string DisplayName();
 
 // Holds the X server for this client alone, so no other client can destroy a window
 // between our check that it exists and our use of it.
