@@ -38,6 +38,8 @@ volatile sig_atomic_t endAtOnce = 1;
 
 void OnSignal(int number) {
     if (endAtOnce) ::_exit(0);
+    // A frame in progress may take seconds; the quit must not wait for it.
+    sys::StopDrawing();
     const unsigned char byte = static_cast<unsigned char>(number);
     const int saved = errno;
     [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);

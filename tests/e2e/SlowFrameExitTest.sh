@@ -1,6 +1,6 @@
 # At the dialog's largest values a frame takes seconds (the first, which also builds each
 # ball's sphere, tens of seconds on a busy machine); a key, more than 500 pixels of mouse
-# travel within a second, and the loss of the focus still end the full-screen saver at
+# travel within a second, the loss of the focus and SIGTERM still end the full-screen saver at
 # once, as they do between frames. Each comes a second into the first frame. The bound
 # is generous on purpose, and no speed check: a saver that waits for the frame's end
 # misses it by seconds, one that ends within the frame needs a few hundred milliseconds
@@ -68,6 +68,11 @@ echo "PASS (key)"
 start_saver
 check_end "the mouse" "xdotool mousemove 100 100 mousemove 700 550"
 echo "PASS (mouse)"
+
+# A host's SIGTERM is heard between frames too; it must not wait for the frame either.
+start_saver
+check_end "SIGTERM" "kill -TERM $SAVER"
+echo "PASS (SIGTERM)"
 
 # Another window takes the focus.
 start_host
