@@ -11,10 +11,16 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 IniDocument IniDocument::Parse(std::string_view text) {
     IniDocument doc;
+    if (text.starts_with(kByteOrderMark)) {
+        doc.byteOrderMark_ = true;
+        text.remove_prefix(kByteOrderMark.size());
+    }
     doc.finalNewline_ = text.empty() || text.back() == '\n';
     std::string group(kTopGroup);
     while (!text.empty()) {
@@ -108,7 +114,7 @@ void IniDocument::Set(std::string_view group, std::string_view key, std::string_
 }
 
 std::string IniDocument::Serialize() const {
-    std::string out;
+    std::string out(byteOrderMark_ ? kByteOrderMark : std::string_view());
     for (size_t i = 0; i < lines_.size(); ++i) {
         out += lines_[i].text;
         if (i + 1 < lines_.size() || finalNewline_) out += lines_[i].crlf ? "\r\n" : "\n";

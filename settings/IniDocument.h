@@ -42,6 +42,8 @@ private:
     static std::string Quote(std::string_view value);
 
     std::vector<Line> lines_;
+    // Some editors start a UTF-8 file with a byte-order mark; it is kept, not read.
+    bool byteOrderMark_ = false;
     bool finalNewline_ = true;
     int damaged_ = 0;
 };

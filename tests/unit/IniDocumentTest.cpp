@@ -19,6 +19,8 @@ TEST(IniDocument, UnchangedDocumentsRoundTripByteForByte) {
         "\n\n\n",
         "[A]\nk=v\r",  // a last line ending in a lone carriage return
         "k=1.5ay\0\0\r"s,
+        "\xEF\xBB\xBF[A]\r\nk=v\r\n",
+        "\xEF\xBB\xBF",
     };
     for (const std::string& text : texts)
         EXPECT_EQ(IniDocument::Parse(text).Serialize(), text) << text;
@@ -46,4 +48,22 @@ TEST(IniDocument, SetValuesReadBackThroughAParse) {
     EXPECT_EQ(again.Get("A", "k"), "1");
     EXPECT_EQ(again.Get("New", "k"), "v");
     EXPECT_EQ(again.DamagedLines(), 0);
+}
+
+// A byte-order mark, as some editors write one, is not part of the first line: the group
+// it stands before reads, and saving changes that group instead of adding another.
+TEST(IniDocument, ByteOrderMarkIsSkippedAndKept) {
+    IniDocument doc =
+        IniDocument::Parse("\xEF\xBB\xBF[Configuration]\nNoBalls=12\n\n[Other]\nx=1\n");
+    EXPECT_EQ(doc.DamagedLines(), 0);
+    EXPECT_EQ(doc.Get("Configuration", "NoBalls"), "12");
+    doc.Set("Configuration", "NoBalls", "20");
+    doc.Set("Configuration", "NoLights", "4");
+    EXPECT_EQ(doc.Serialize(),
+              "\xEF\xBB\xBF[Configuration]\nNoBalls=20\nNoLights=4\n\n[Other]\nx=1\n");
+
+    IniDocument bare = IniDocument::Parse("\xEF\xBB\xBFtop=1\n");
+    EXPECT_EQ(bare.Get(IniDocument::kTopGroup, "top"), "1");
+    // Only at the very start: elsewhere the same bytes are the line's own.
+    EXPECT_EQ(IniDocument::Parse("[A]\n\xEF\xBB\xBFk=v\n").Get("A", "k"), std::nullopt);
 }
