@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -26,19 +27,37 @@ bool SyncPath(const std::string& path, int flags) {
     return ok;
 }
 
-// Reads the whole file; nullopt with errno set when it cannot be read.
-std::optional<std::string> ReadAll(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+// Why a path that exists cannot be read as a settings file, before anything opens it:
+// opening a FIFO waits for a writer, and a device may never end.
+std::string NotAFile(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return "it is a directory";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    return {};
+}
+
+// Reads the whole file; nullopt with `cause` set when it cannot be read.
+std::optional<std::string> ReadAll(const std::string& path, std::string& cause) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !(cause = NotAFile(st)).empty()) return std::nullopt;
+    // Non-blocking, and checked again once open: the name may have changed meanwhile.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        cause = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (::fstat(fd, &st) != 0 || !(cause = NotAFile(st)).empty()) {
+        if (cause.empty()) cause = std::strerror(errno);
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string bytes;
     char buffer[8192];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            const int error = errno;
+            cause = std::strerror(errno);
             ::close(fd);
-            errno = error;
             return std::nullopt;
         }
         if (n == 0) break;
@@ -101,12 +120,14 @@ QtProfileStore::QtProfileStore(const QString& fileName) : fileName_(fileName) { 
 void QtProfileStore::Load() {
     const std::string path = QFile::encodeName(fileName_).toStdString();
     if (!QFileInfo::exists(fileName_)) return;
-    const std::optional<std::string> bytes = ReadAll(path);
+    std::string cause;
+    const std::optional<std::string> bytes = ReadAll(path, cause);
     if (!bytes) {
-        damaged_ = unreadable_ = true;
+        damaged_ = true;
+        unreadable_ = cause;
         std::fprintf(stderr,
                      "quorvane: the settings file %s is unreadable (%s); using the defaults.\n",
-                     path.c_str(), std::strerror(errno));
+                     path.c_str(), cause.c_str());
         return;
     }
     document_ = IniDocument::Parse(*bytes);
@@ -156,18 +177,44 @@ bool QtProfileStore::WriteProfileString(const std::string& section, const std::s
     return true;
 }
 
-bool QtProfileStore::Fail(const std::string& what, int error) {
-    lastError_ = what + ": " + std::strerror(error);
+void QtProfileStore::SetLockWait(std::chrono::milliseconds limit, std::function<bool()> meanwhile) {
+    lockWait_ = limit;
+    whileLocked_ = std::move(meanwhile);
+}
+
+bool QtProfileStore::Fail(const std::string& reason) {
+    lastError_ = reason;
     std::fprintf(stderr, "quorvane: the settings were not saved (%s); the file %s is unchanged.\n",
                  lastError_.c_str(), QFile::encodeName(fileName_).constData());
     return false;
 }
 
+bool QtProfileStore::Fail(const std::string& what, int error) {
+    return Fail(what + ": " + std::strerror(error));
+}
+
+bool QtProfileStore::Lock(int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        // A file system without locks: saving unlocked beats never saving.
+        if (errno != EWOULDBLOCK) return true;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        if (whileLocked_ && !whileLocked_()) break;
+        const timespec pause{0, 10'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
 bool QtProfileStore::Commit() {
-    if (pending_.empty()) return true;
     lastError_.clear();
+    if (pending_.empty()) return true;
     // Replacing a file we could not read would throw away whatever the user keeps in it.
-    if (unreadable_) return Fail("the file could not be read", EACCES);
+    if (!unreadable_.empty())
+        return Fail("cannot read " + QFile::encodeName(fileName_).toStdString() + ": " +
+                    unreadable_);
 
     const std::string target = SaveTarget(fileName_);
     const size_t slash = target.rfind('/');
@@ -177,23 +224,27 @@ bool QtProfileStore::Commit() {
         return Fail("cannot create " + directory, errno ? errno : EACCES);
 
     // Saves of several processes take turns, each merging into what the last one wrote.
+    // One that holds the lock for long (stopped, or hung on a network file system) makes
+    // this save give up rather than hang the dialog.
     const std::string lockName = directory + "/." + name + ".lock";
-    const int lock = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock >= 0) ::flock(lock, LOCK_EX);
+    const int lock = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
     struct LockGuard {
         int fd;
         ~LockGuard() {
             if (fd >= 0) ::close(fd);
         }
     } guard{lock};
+    if (lock >= 0 && !Lock(lock))
+        return Fail("they are in use by another program; try again in a moment");
     if (lock >= 0) RemoveLeftovers(directory, name);
 
     IniDocument merged = document_;
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists) {
-        const std::optional<std::string> current = ReadAll(target);
-        if (!current) return Fail("cannot read " + target, errno);
+        std::string cause;
+        const std::optional<std::string> current = ReadAll(target, cause);
+        if (!current) return Fail("cannot read " + target + ": " + cause);
         merged = IniDocument::Parse(*current);
     }
     for (const auto& [key, value] : pending_) merged.Set(key.first, key.second, value);

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "system/ProfileStore.h"
 #include "settings/IniDocument.h"
+#include "system/ProfileStore.h"
 
 // The per-user store in the native ini format: $XDG_CONFIG_HOME/<company>/<app>.conf.
 // The file is read once; writes wait in memory until Commit, which merges them into the
@@ -30,6 +32,10 @@ public:
                             const std::string& value) override;
     bool Commit() override;
 
+    // How long a save waits while another process saves, and what runs every few
+    // milliseconds meanwhile (a dialog keeps painting); false from it ends the wait.
+    void SetLockWait(std::chrono::milliseconds limit, std::function<bool()> meanwhile = {});
+
     const QString& FileName() const { return fileName_; }
     // True when the file could not be read, or some of its lines could not.
     bool Damaged() const { return damaged_; }
@@ -38,6 +44,8 @@ public:
 private:
     void Load();
     std::optional<std::string> Lookup(const std::string& section, const std::string& name) const;
+    bool Lock(int fd);
+    bool Fail(const std::string& reason);
     bool Fail(const std::string& what, int error);
 
     QString fileName_;
@@ -45,5 +53,8 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> pending_;
     std::string lastError_;
     bool damaged_ = false;
-    bool unreadable_ = false;
+    // Why the file could not be read; empty when it could (or did not exist).
+    std::string unreadable_;
+    std::chrono::milliseconds lockWait_{2000};
+    std::function<bool()> whileLocked_;
 };

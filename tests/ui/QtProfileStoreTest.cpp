@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -287,6 +289,90 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), original);
         ::chmod(QFile::encodeName(dir.filePath("ro")).constData(), 0755);
+    }
+
+    // Anything but a regular file where the settings file belongs (after following links)
+    // is unreadable: defaults, one line that says what is there, and a save that refuses
+    // to replace it. Opening a FIFO would wait for a writer; the alarm ends a hang.
+    void notAFileIsUnreadableWithoutOpening_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("cause");
+        QTest::newRow("fifo") << "fifo" << QByteArray("it is not a regular file");
+        QTest::newRow("link to a fifo") << "link" << QByteArray("it is not a regular file");
+        QTest::newRow("directory") << "directory" << QByteArray("it is a directory");
+    }
+    void notAFileIsUnreadableWithoutOpening() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, cause);
+        QTemporaryDir dir;
+        const QString name = dir.filePath("q.conf");
+        const QByteArray path = QFile::encodeName(name);
+        if (kind == "directory") {
+            QVERIFY(QDir(dir.path()).mkdir("q.conf"));
+        } else {
+            const QByteArray fifo =
+                QFile::encodeName(dir.filePath(kind == "link" ? "f" : "q.conf"));
+            QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+            if (kind == "link") QVERIFY(QFile::link(dir.filePath("f"), name));
+        }
+        std::unique_ptr<QtProfileStore> store;
+        ::alarm(20);
+        const QByteArray warnings = CaptureStderr(
+            dir.filePath("stderr"), [&] { store = std::make_unique<QtProfileStore>(name); });
+        ::alarm(0);
+        QCOMPARE(warnings, "quorvane: the settings file " + path + " is unreadable (" + cause +
+                               "); using the defaults.\n");
+        QVERIFY(store->Damaged());
+        QCOMPARE(store->GetProfileInt("Configuration", "NoBalls", 8), 8u);
+
+        store->WriteProfileInt("Configuration", "NoBalls", 9);
+        ::alarm(20);
+        bool committed = true;
+        CaptureStderr(dir.filePath("stderr"), [&] { committed = store->Commit(); });
+        ::alarm(0);
+        QVERIFY(!committed);
+        QCOMPARE(QByteArray::fromStdString(store->LastError()),
+                 "cannot read " + path + ": " + cause);
+        const QFileInfo after(name);
+        QVERIFY(kind == "directory" ? after.isDir() : !after.isFile());
+    }
+
+    // A save whose lock another process holds gives up after the wait it was given,
+    // calling the hook meanwhile, and leaves the file and the pending values as they were.
+    void heldLockEndsTheSaveInBoundedTime() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("q.conf");
+        const QByteArray original = "[Configuration]\nNoBalls=3\n";
+        WriteFile(name, original);
+        // flock locks belong to the open file: a second open in this process contends.
+        const int held = ::open(QFile::encodeName(dir.filePath(".q.conf.lock")).constData(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(held >= 0);
+        QVERIFY(::flock(held, LOCK_EX) == 0);
+
+        QtProfileStore store(name);
+        store.WriteProfileInt("Configuration", "NoBalls", 7);
+        int calls = 0;
+        store.SetLockWait(std::chrono::milliseconds(300), [&] { return ++calls > 0; });
+        bool committed = true;
+        CaptureStderr(dir.filePath("stderr"), [&] { committed = store.Commit(); });
+        QVERIFY(!committed);
+        QVERIFY(calls > 1);
+        QCOMPARE(store.LastError(),
+                 std::string("they are in use by another program; try again in a moment"));
+        // A hook that says stop ends the wait at once.
+        calls = 0;
+        store.SetLockWait(std::chrono::hours(1), [&] { return ++calls < 3; });
+        CaptureStderr(dir.filePath("stderr"), [&] { committed = store.Commit(); });
+        QVERIFY(!committed);
+        QCOMPARE(calls, 3);
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original);
+
+        ::close(held);
+        QVERIFY(store.Commit());
+        QCOMPARE(QtProfileStore(name).GetProfileInt("Configuration", "NoBalls", 0), 7u);
     }
 
     // Two processes saving different values at the same time: each save merges into
