@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <cstdio>
@@ -163,6 +164,12 @@ int main(int argc, char** argv) {
     modes.SetWatchdogProgram("/proc/self/exe");
     sys::SetDisplayModes(&modes);
     QtProfileStore userStore(QString::fromLatin1(Settings::kCompanyKey), name);
+    // While a save waits for another one, the dialog keeps painting and a signal still ends
+    // the program; input waits, so no second OK starts meanwhile.
+    userStore.SetLockWait(std::chrono::seconds(2), [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !sys::QuitRequested();
+    });
     OverrideProfileStore store(userStore);
     for (const SettingOverride& o : host.overrides) store.Override(*o.option, o.value);
     if (!host.hostMode) HearSignalsInTheEventLoop();

@@ -26,6 +26,7 @@ public:
     bool WriteProfileString(const std::string& section, const std::string& name,
                             const std::string& value) override;
     bool Commit() override;
+    std::string LastError() const override { return base_.LastError(); }
 
 private:
     sys::ProfileStore& base_;

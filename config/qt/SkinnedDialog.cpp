@@ -94,6 +94,7 @@ void SkinnedDialog::ApplyOutline() {
 
 void SkinnedDialog::OnOK() {
     if (!UpdateData(true)) return;
+    if (confirm_ && !confirm_()) return;
     accept();
 }
 

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <functional>
 #include <string>
 
 #include "config/RegionData.h"
@@ -26,6 +27,10 @@ public:
     // OnInitDialog once; later calls do nothing. Lets tests drive a dialog that is not
     // running modally.
     void Initialise();
+
+    // Runs when OK has validated every field; the dialog ends only when it returns true,
+    // so a save that failed leaves the user's entries on screen.
+    void SetOnConfirm(std::function<bool()> confirm) { confirm_ = std::move(confirm); }
 
     // Moves values between controls and fields; false when a field failed validation.
     bool UpdateData(bool saveAndValidate);
@@ -73,4 +78,5 @@ private:
     QPoint grabPoint_;
     int templateId_;
     bool initialised_ = false;
+    std::function<bool()> confirm_;
 };

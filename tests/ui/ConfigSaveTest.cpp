@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -10,6 +15,7 @@
 #include "config/qt/ConfigDialog.h"
 #include "config/qt/ToggleButton.h"
 #include "platform/qt/QtProfileStore.h"
+#include "settings/OverrideProfileStore.h"
 #include "settings/Settings.h"
 #include "tests/support/FakeDisplayModes.h"
 #include "tests/support/MemoryProfileStore.h"
@@ -47,6 +53,12 @@ class ConfigSaveTest : public QObject {
     }
     static void Click(ConfigDialog& dlg, int id) {
         QTest::mouseClick(dlg.Button(id), Qt::LeftButton);
+    }
+
+    static void WriteFile(const QString& name, const QByteArray& bytes) {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
     }
 
     static QByteArray FileBytes(const QString& name) {
@@ -246,6 +258,73 @@ private slots:
                  std::string("15.000000"));
         QCOMPARE(reread.GetProfileInt("Configuration", "BgCo2B", 0), 240u);
         QCOMPARE(reread.GetProfileInt("Configuration", "PelsWidth", 0), 1280u);
+    }
+
+    // A save that fails, whatever the cause, says why in a box and keeps the dialog with
+    // what the user typed; the program's own store (the override store over the file)
+    // passes the reason on. Once the cause is gone, OK again saves the typed values.
+    void failedSaveShowsWhyAndKeepsTheDialog_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("directory") << "directory"
+                                   << "cannot read <file>: it is a directory";
+        QTest::newRow("fifo") << "fifo"
+                              << "cannot read <file>: it is not a regular file";
+        QTest::newRow("folder under a file") << "under a file"
+                                             << "cannot create <folder>: Not a directory";
+        QTest::newRow("lock held") << "lock"
+                                   << "they are in use by another program; try again in a moment";
+    }
+    void failedSaveShowsWhyAndKeepsTheDialog() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        if (kind == "under a file") {
+            WriteFile(dir.filePath("plain"), "");
+            folder = dir.filePath("plain/Tessary Screen Savers.");
+        }
+        const QString name = folder + "/q.conf";
+        int held = -1;
+        if (kind == "directory") {
+            QVERIFY(QDir().mkpath(name));
+        } else if (kind == "fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0600) == 0);
+        } else if (kind == "lock") {
+            held = ::open(QFile::encodeName(dir.filePath(".q.conf.lock")).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            QVERIFY(held >= 0);
+            QVERIFY(::flock(held, LOCK_EX) == 0);
+        }
+        QtProfileStore file(name);
+        file.SetLockWait(std::chrono::milliseconds(200));
+        OverrideProfileStore store(file);
+        const std::string expected =
+            "The settings could not be saved (" +
+            reason.replace("<file>", name).replace("<folder>", folder).toStdString() +
+            "). The settings file is unchanged.";
+        QVERIFY(RunConfiguration(store, [&](ConfigDialog& dlg) {
+            [&] {
+                dlg.Edit(1009)->setText("12");
+                Click(dlg, 1);
+                QCOMPARE(alerts->alerts.size(), size_t(1));
+                QCOMPARE(alerts->alerts[0].text, expected);
+                QVERIFY(dlg.isVisible());
+                QCOMPARE(dlg.Edit(1009)->text(), QString("12"));
+                if (held < 0) return;
+                ::close(held);
+                Click(dlg, 1);
+                QVERIFY(!dlg.isVisible());
+            }();
+            // A failed check must not leave the modal dialog running.
+            if (dlg.isVisible()) Click(dlg, 2);
+        }));
+        if (kind == "lock") {
+            QCOMPARE(alerts->alerts.size(), size_t(1));
+            QCOMPARE(QtProfileStore(name).GetProfileInt("Configuration", "NoBalls", 0), 12u);
+        } else {
+            QVERIFY(!QFileInfo(name).isFile());
+        }
     }
 
     void missingFixedFaceOpensNothingAndSavesNothing() {
