@@ -124,6 +124,12 @@ int ToggleButton::LoadedFaceCount() const {
     return n;
 }
 
+bool ToggleButton::ShowsFocusMark() const {
+    // As the platform does for owner-drawn buttons: shown once the keyboard has moved the
+    // focus in this window, so a click with the mouse leaves the face as it is.
+    return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void ToggleButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const Face& face = FaceFor(visualState_);
@@ -132,16 +138,43 @@ void ToggleButton::paintEvent(QPaintEvent*) {
     if (!face.pixmap.isNull()) painter.drawPixmap(0, 0, face.pixmap);
 
     const QString caption = text();
-    if (caption.isEmpty()) return;
-    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine;
-    if (visualState_ == kDisabled) {
-        // System colours: they do not change with the button's enabled state.
-        painter.setPen(palette().color(QPalette::Active, QPalette::Light));
-        painter.drawText(rect().translated(1, 1), flags, caption);
-        painter.setPen(palette().color(QPalette::Active, QPalette::Dark));
-        painter.drawText(rect(), flags, caption);
-    } else {
-        painter.setPen(Qt::black);
-        painter.drawText(rect(), flags, caption);
+    if (!caption.isEmpty()) {
+        const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine;
+        if (visualState_ == kDisabled) {
+            // System colours: they do not change with the button's enabled state.
+            painter.setPen(palette().color(QPalette::Active, QPalette::Light));
+            painter.drawText(rect().translated(1, 1), flags, caption);
+            painter.setPen(palette().color(QPalette::Active, QPalette::Dark));
+            painter.drawText(rect(), flags, caption);
+        } else {
+            painter.setPen(Qt::black);
+            painter.drawText(rect(), flags, caption);
+        }
     }
+    if (ShowsFocusMark()) DrawFocusMark(painter, FocusMarkRect());
+}
+
+QRect ToggleButton::FocusMarkRect() const {
+    const int inset = qMin(width(), height()) >= 24 ? 3 : 2;
+    return rect().adjusted(inset, inset, -inset, -inset);
+}
+
+void ToggleButton::DrawFocusMark(QPainter& painter, const QRect& r) {
+    if (r.width() < 1 || r.height() < 1) return;
+    // Every other pixel of the outline inverted, so the mark shows on any face.
+    QPolygon dots;
+    for (int x = r.left(); x <= r.right(); ++x) {
+        if ((x + r.top()) % 2 == 0) dots << QPoint(x, r.top());
+        if (r.bottom() != r.top() && (x + r.bottom()) % 2 == 0) dots << QPoint(x, r.bottom());
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        if ((r.left() + y) % 2 == 0) dots << QPoint(r.left(), y);
+        if (r.right() != r.left() && (r.right() + y) % 2 == 0) dots << QPoint(r.right(), y);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(Qt::white, 0));
+    painter.drawPoints(dots);
+    painter.restore();
 }

@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QPixmap>
+#include <QRect>
 #include <cstdint>
+
+class QPainter;
 
 // Owner-drawn push button that shows one of four bitmap faces. It keeps no on/off state
 // of its own: the dialog hands it the faces for the state it holds. Hovering is detected
@@ -31,6 +34,9 @@ public:
     // Resource id of the face held for a visual state, 0 when that face is empty.
     uint16_t FaceId(int state) const;
     int LoadedFaceCount() const;
+    // A dotted rectangle inside the button while it has the keyboard focus.
+    bool ShowsFocusMark() const;
+    QRect FocusMarkRect() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -45,6 +51,7 @@ private:
         QPixmap pixmap;
     };
     static bool LoadFace(Face& face, uint16_t id);
+    static void DrawFocusMark(QPainter& painter, const QRect& r);
     const Face& FaceFor(int state) const;
 
     int hovering_ = 0;

@@ -211,6 +211,61 @@ private slots:
         QCOMPARE(QWidget::mouseGrabber(), nullptr);
         QCOMPARE(DrawnFace(), FakeDialogResources::ColourFor(201));
     }
+
+    // A dotted rectangle inside the button while the keyboard holds its focus, as the
+    // platform marks owner-drawn buttons; the face is otherwise untouched.
+    void focusMarkShowsWhileTheKeyboardHoldsTheFocus() {
+        auto* other = new ToggleButton(host.get());
+        other->setGeometry(120, 30, 30, 30);
+        QVERIFY(other->LoadFaces(205, 0, 0, 0));
+        other->show();
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host.get()));
+        auto look = [this] { return host->grab(button->geometry()).toImage(); };
+        const QImage unfocused = look();
+
+        // A click gives the focus but no mark while the keyboard has not been used.
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, Inside());
+        QVERIFY(button->hasFocus());
+        QTest::mouseMove(Window(), QPoint(190, 140));
+        QTRY_COMPARE(button->VisualStateValue(), int(ToggleButton::kNormal));
+        QCOMPARE(look(), unfocused);
+
+        QTest::keyClick(button, Qt::Key_Tab);
+        QVERIFY(other->hasFocus());
+        QTest::keyClick(other, Qt::Key_Backtab);
+        QVERIFY(button->hasFocus());
+        const QImage focused = look();
+        // Only pixels of a dotted outline a few pixels inside the edge change, each
+        // inverted; face and background elsewhere stay.
+        int changed = 0;
+        QRect bounds;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x) {
+                if (focused.pixel(x, y) == unfocused.pixel(x, y)) continue;
+                ++changed;
+                bounds |= QRect(x, y, 1, 1);
+                QCOMPARE(focused.pixel(x, y) & 0xFFFFFF, ~unfocused.pixel(x, y) & 0xFFFFFF);
+                QVERIFY2(QPoint(x, y) != QPoint(15, 15), "the middle of the face changed");
+            }
+        QVERIFY2(changed >= 40, qPrintable(QString("%1 pixels changed").arg(changed)));
+        QVERIFY(bounds.left() >= 1 && bounds.top() >= 1);
+        QVERIFY(bounds.right() <= 28 && bounds.bottom() <= 28);
+        QVERIFY(bounds.width() >= 20 && bounds.height() >= 20);
+        for (int y = bounds.top() + 2; y < bounds.bottom() - 1; ++y)
+            for (int x = bounds.left() + 2; x < bounds.right() - 1; ++x)
+                QCOMPARE(focused.pixel(x, y), unfocused.pixel(x, y));
+
+        // Space still acts, and the mark stays through the click's repaint.
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(look(), focused);
+        // Gone with the focus.
+        QTest::keyClick(button, Qt::Key_Tab);
+        QVERIFY(!button->hasFocus());
+        QCOMPARE(look(), unfocused);
+    }
 };
 
 QTEST_MAIN(ToggleButtonTest)
