@@ -1,9 +1,13 @@
 #include "config/qt/SkinnedDialog.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVariant>
 
 #include "resources/DialogLayout.h"
@@ -90,6 +94,29 @@ void SkinnedDialog::ApplyOutline() {
     const QRegion region = RegionFromData(*data, horizontalScale_, verticalScale_);
     if (region.isEmpty()) return;
     setMask(region);
+}
+
+QPoint SkinnedDialog::CentredPosition(const QSize& size, const QRect& available) {
+    auto place = [](int start, int extent, int length) {
+        const int centred = start + (extent - length) / 2;
+        // One that fits stays inside; a larger one overhangs both sides alike.
+        return length <= extent ? qBound(start, centred, start + extent - length) : centred;
+    };
+    return QPoint(place(available.x(), available.width(), size.width()),
+                  place(available.y(), available.height(), size.height()));
+}
+
+void SkinnedDialog::showEvent(QShowEvent* event) {
+    // Placed here, before the window is mapped, rather than by the toolkit: that one
+    // allows for a caption and frame this window does not have, and so opens it too
+    // high, at the top edge on a dense screen.
+    if (!placed_ && !event->spontaneous()) {
+        placed_ = true;
+        QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen) screen = this->screen();
+        if (screen) move(CentredPosition(frameGeometry().size(), screen->availableGeometry()));
+    }
+    QDialog::showEvent(event);
 }
 
 void SkinnedDialog::OnOK() {

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <QSize>
 #include <functional>
 #include <string>
 
@@ -43,6 +44,10 @@ public:
     // The outline's rectangles scaled to window pixels; an empty region when none.
     static QRegion RegionFromData(const RegionData& data, float horizontal, float vertical);
 
+    // Top-left corner that centres a window of `size` in `available`; a window that fits
+    // lies wholly inside it.
+    static QPoint CentredPosition(const QSize& size, const QRect& available);
+
     // The child that carries template id `id`, or null.
     QWidget* DialogItem(int id) const;
     static void SetControlId(QWidget* control, int id);
@@ -61,6 +66,7 @@ protected:
     // Dialog units to pixels at the metrics the skin was drawn for.
     virtual QRect MapDialogRect(const QRect& units) const;
 
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -79,4 +85,5 @@ private:
     int templateId_;
     bool initialised_ = false;
     std::function<bool()> confirm_;
+    bool placed_ = false;
 };

@@ -201,6 +201,44 @@ private slots:
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(dlg.pos(), before);
     }
+
+    void centredPosition_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("fits") << QSize(642, 481) << QRect(0, 0, 1024, 768) << QPoint(191, 143);
+        QTest::newRow("below a top panel")
+            << QSize(642, 481) << QRect(0, 30, 1024, 738) << QPoint(191, 158);
+        QTest::newRow("second screen")
+            << QSize(642, 481) << QRect(1920, 0, 1280, 1024) << QPoint(2239, 271);
+        QTest::newRow("just fits") << QSize(642, 481) << QRect(0, 0, 642, 481) << QPoint(0, 0);
+        // Larger than the screen: the overhang is shared by both sides.
+        QTest::newRow("too large") << QSize(642, 481) << QRect(0, 0, 640, 400) << QPoint(-1, -40);
+        QTest::newRow("too large one way")
+            << QSize(642, 481) << QRect(0, 0, 800, 400) << QPoint(79, -40);
+    }
+    void centredPosition() {
+        QFETCH(QSize, size);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, expected);
+        QCOMPARE(SkinnedDialog::CentredPosition(size, available), expected);
+    }
+
+    // Opens centred on its screen, once: shown again after a drag it stays put.
+    void opensCentredOnItsScreen() {
+        SkinnedHost dlg;
+        dlg.Initialise();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QRect available = dlg.screen()->availableGeometry();
+        QCOMPARE(dlg.pos(), SkinnedDialog::CentredPosition(dlg.size(), available));
+        QCOMPARE(dlg.geometry().center().x() - available.center().x(), 0);
+        dlg.move(dlg.pos() + QPoint(20, 10));
+        const QPoint dragged = dlg.pos();
+        dlg.hide();
+        dlg.show();
+        QCOMPARE(dlg.pos(), dragged);
+    }
 };
 
 QTEST_MAIN(SkinnedDialogTest)
