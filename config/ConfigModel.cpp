@@ -139,6 +139,22 @@ uint32_t LowByte(float v) {
     return static_cast<uint32_t>(wrapped < 0 ? wrapped + 256.0 : wrapped) & 0xFF;
 }
 
+// Size, depth and rate as a switch request asks for them; a rate of -1 or a depth of 0
+// or less accepts any.
+bool IsMode(const sys::DisplayMode& entry, const sys::DisplayMode& wanted) {
+    return entry.pelsWidth == wanted.pelsWidth && entry.pelsHeight == wanted.pelsHeight &&
+           (wanted.bitsPerPel <= 0 || entry.bitsPerPel == wanted.bitsPerPel) &&
+           (wanted.displayFrequency == -1 || entry.displayFrequency == wanted.displayFrequency);
+}
+
+int FirstEntryOf(std::span<const sys::DisplayMode> modes,
+                 const std::optional<sys::DisplayMode>& wanted) {
+    if (!wanted) return -1;
+    for (size_t i = 0; i < modes.size(); ++i)
+        if (IsMode(modes[i], *wanted)) return static_cast<int>(i);
+    return -1;
+}
+
 }  // namespace
 
 std::span<const ConfigModel::Switch> ConfigModel::Switches() { return kSwitches; }
@@ -177,6 +193,14 @@ std::string ConfigModel::VideoModeText(const sys::DisplayMode& m) {
         std::snprintf(text, sizeof text, "%d x %d Pixel %d bpp.", m.pelsWidth, m.pelsHeight,
                       m.bitsPerPel);
     return text;
+}
+
+int ConfigModel::VideoModeToSelect(std::span<const sys::DisplayMode> modes, int32_t storedIndex,
+                                   const std::optional<sys::DisplayMode>& storedMode,
+                                   const std::optional<sys::DisplayMode>& current) {
+    if (storedIndex >= 0 && static_cast<size_t>(storedIndex) < modes.size()) return storedIndex;
+    const int stored = FirstEntryOf(modes, storedMode);
+    return stored >= 0 ? stored : FirstEntryOf(modes, current);
 }
 
 float* ConfigModel::Colour(ConfigValues& values, int id) {

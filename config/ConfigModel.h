@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -78,6 +79,12 @@ public:
     static uint32_t PackColour(const float rgb[3]);
     // The list entry of a display mode, as the platform's list shows it.
     static std::string VideoModeText(const sys::DisplayMode& mode);
+    // The entry the video-mode list starts on, so it shows the mode full-screen runs will
+    // use: the stored number when it names an entry, else the first entry that is the
+    // stored mode, else the first that is the mode in use; -1 when there is none.
+    static int VideoModeToSelect(std::span<const sys::DisplayMode> modes, int32_t storedIndex,
+                                 const std::optional<sys::DisplayMode>& storedMode,
+                                 const std::optional<sys::DisplayMode>& current);
     // The dialog's colour field behind colour button `id`.
     static float* Colour(ConfigValues& values, int id);
 };

@@ -3,9 +3,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <vector>
 
 #include "config/ConfigModel.h"
 #include "config/ResourceException.h"
@@ -88,14 +88,11 @@ void ConfigDialog::CreateControls() {
                 break;
             }
             case layout::ControlKind::ComboBox: {
+                // A list to choose from, never to type into: typed text was shown and
+                // then ignored. Enter is left to the dialog (OK).
                 auto* list = new QComboBox(this);
-                list->setEditable(true);
-                // Typed text never becomes an entry.
-                list->setInsertPolicy(QComboBox::NoInsert);
+                list->setEditable(false);
                 list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-                // Typed text selects nothing: no inline completion, and Enter goes to OK.
-                list->setCompleter(nullptr);
-                list->lineEdit()->installEventFilter(this);
                 videoModeList_ = list;
                 w = list;
                 break;
@@ -170,19 +167,6 @@ bool ConfigDialog::DoDataExchange(bool saveAndValidate) {
     return !dx.Failed();
 }
 
-bool ConfigDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (videoModeList_ && watched == videoModeList_->lineEdit() &&
-        event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)) {
-            OnOK();
-            return true;
-        }
-    }
-    return SkinnedDialog::eventFilter(watched, event);
-}
-
 bool ConfigDialog::OnInitDialog() {
     setWindowTitle(QString::fromUtf8(kTitle));
     SkinnedDialog::OnInitDialog();
@@ -203,19 +187,23 @@ bool ConfigDialog::OnInitDialog() {
 
 void ConfigDialog::FillVideoModeList() {
     videoModeList_->clear();
+    std::vector<sys::DisplayMode> listed;
+    std::optional<sys::DisplayMode> current;
     if (sys::DisplayModes* modes = sys::GetDisplayModes()) {
         for (int i = 0;; ++i) {
             const std::optional<sys::DisplayMode> m = modes->Enumerate(i);
             if (!m) break;
-            const QString text = QString::fromStdString(ConfigModel::VideoModeText(*m));
-            videoModeList_->insertItem(i, text);
+            listed.push_back(*m);
+            videoModeList_->insertItem(i, QString::fromStdString(ConfigModel::VideoModeText(*m)));
         }
+        current = modes->Enumerate(sys::DisplayModes::kCurrentSettings);
     }
     values.videoModeIndex = Settings::ReadVideoModeIndex(store_);
-    const int index = values.videoModeIndex;
-    // -1, or a number beyond the list, selects nothing; the index keeps its number.
-    videoModeList_->setCurrentIndex(index >= 0 && index < videoModeList_->count() ? index : -1);
-    if (videoModeList_->currentIndex() < 0) videoModeList_->setEditText(QString());
+    const int selected = ConfigModel::VideoModeToSelect(
+        listed, values.videoModeIndex, Settings::ReadFullScreenMode(store_), current);
+    // With no entry to show, the index keeps the stored number.
+    if (selected >= 0) values.videoModeIndex = selected;
+    videoModeList_->setCurrentIndex(selected);
     connect(videoModeList_, &QComboBox::currentIndexChanged, this,
             &ConfigDialog::OnVideoModeChanged, Qt::UniqueConnection);
 }

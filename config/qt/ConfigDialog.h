@@ -64,8 +64,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Enter in the mode list's edit field is the dialog's OK, never a search of its entries.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool DoDataExchange(bool saveAndValidate) override;
 
 private:

@@ -188,7 +188,9 @@ expect 'PhyGForce=19'
 expect 'GForce=19'
 expect 'BTLuxo=1'
 expect 'TexFps=0'
-expect 'Number=-1'
+# Nothing was stored: the list showed the mode in use, and OK stored its entry.
+grep -qx 'Number=[0-9][0-9]*' "$SETTINGS" ||
+    fail "OK stored $(grep '^Number=' "$SETTINGS"), want the entry of the mode in use"
 expect 'PelsWidth=1024'
 expect 'PelsHeight=768'
 # The colour picked with the mouse in the chooser.

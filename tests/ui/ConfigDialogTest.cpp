@@ -76,7 +76,8 @@ private slots:
         res = std::make_unique<FakeDialogResources>();
         alerts = std::make_unique<RecordingAlerts>();
         modes = std::make_unique<FakeDisplayModes>();
-        modes->modes = {{640, 480, 16, 60, 0}, {800, 600, 32, 0, 0}, {1024, 768, 32, 75, 0}};
+        // The mode in use (1024 x 768 x 24 at 60) is the last.
+        modes->modes = {{640, 480, 16, 60, 0}, {800, 600, 32, 0, 0}, {1024, 768, 24, 60, 0}};
         sys::SetDisplayModes(modes.get());
         store = std::make_unique<MemoryProfileStore>();
     }
@@ -101,9 +102,11 @@ private slots:
             QCOMPARE(dlg->Button(r.id)->FaceId(0), on ? r.onNormal : r.offNormal);
             QCOMPARE(dlg->Button(r.id)->toolTip(), QString("%1 %2").arg(r.name, on ? "ON" : "OFF"));
         }
+        // Nothing stored: the list shows the mode in use, which OK then stores.
         QCOMPARE(dlg->VideoModeList()->count(), 3);
-        QCOMPARE(dlg->VideoModeList()->currentIndex(), -1);
-        QCOMPARE(dlg->values.videoModeIndex, -1);
+        QCOMPARE(dlg->VideoModeList()->currentIndex(), 2);
+        QCOMPARE(dlg->VideoModeList()->currentText(), QString("1024 x 768 Pixel 24 bpp. 60 hz. "));
+        QCOMPARE(dlg->values.videoModeIndex, 2);
         QCOMPARE(dlg->windowTitle(), QString("Quorvane 2.0"));
         QVERIFY(!dlg->windowIcon().isNull());
         QCOMPARE(dlg->size(), QSize(642, 481));
@@ -175,18 +178,56 @@ private slots:
         QVERIFY(!fits(dlg->Edit(1035), QStringLiteral("4294967295")));
     }
 
-    // Typing in the mode list picks no entry, and Enter there is the dialog's OK.
-    void typedModeTextSelectsNothingAndEnterPressesOk() {
-        store->values["Configuration/Number"] = "2";
+    // The mode list is chosen from, never typed into: keys move the choice, and Enter
+    // is the dialog's OK.
+    void modeListTakesNoTextButArrowsAndEnter() {
+        store->values["Configuration/Number"] = "0";
         auto dlg = Open();
         dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
         QComboBox* list = dlg->VideoModeList();
+        QVERIFY(!list->isEditable());
+        QCOMPARE(list->lineEdit(), nullptr);
         list->setFocus();
-        QTest::keyClicks(list->lineEdit(), "6");
-        QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        QTest::keyClicks(list, "xyz");
+        QCOMPARE(list->currentText(), QString("640 x 480 Pixel 16 bpp. 60 hz. "));
+        QCOMPARE(list->count(), 3);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex(), 1);
+        QCOMPARE(dlg->values.videoModeIndex, 1);
+        QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
-        QCOMPARE(dlg->values.videoModeIndex, 2);
-        QCOMPARE(list->currentIndex(), 2);
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(dlg->values.videoModeIndex, 1);
+    }
+
+    // Every Tab stop shows where the focus went: the control that takes it looks
+    // different from before. The stops come in template order and wrap round.
+    void everyTabStopShowsTheFocus() {
+        auto dlg = Open();
+        dlg->show();
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        QCOMPARE(dlg->focusWidget(), dlg->VideoModeList());
+        QList<QWidget*> stops;
+        QStringList unmarked;
+        for (int i = 0; i < 40; ++i) {
+            QWidget* from = dlg->focusWidget();
+            QWidget* to = from->nextInFocusChain();
+            while (!(to->focusPolicy() & Qt::TabFocus) || !to->isVisible())
+                to = to->nextInFocusChain();
+            const QImage before = dlg->grab(to->geometry()).toImage();
+            QTest::keyClick(from, Qt::Key_Tab);
+            QCOMPARE(dlg->focusWidget(), to);
+            if (dlg->grab(to->geometry()).toImage() == before)
+                unmarked << QString::number(SkinnedDialog::ControlId(to));
+            QVERIFY(!stops.contains(to));
+            stops << to;
+            if (to == dlg->VideoModeList()) break;
+        }
+        QCOMPARE(stops.size(), 28);
+        QCOMPARE(dlg->focusWidget(), dlg->VideoModeList());
+        QVERIFY2(unmarked.isEmpty(), qPrintable("no visible focus on " + unmarked.join(", ")));
     }
 
     void lastSwitchOfAGroupIsRefused_data() {
@@ -380,19 +421,43 @@ private slots:
         QCOMPARE(dlg->values.videoModeIndex, 0);
     }
 
-    void storedNumberBeyondTheListSelectsNothing() {
-        store->values["Configuration/Number"] = "7";
+    // The list starts on the mode full-screen runs will use; the rules themselves are
+    // the model's (ConfigModelTest).
+    void listStartsOnTheModeThatWillBeUsed_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<bool>("modeInUseKnown");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("index");
+        // clang-format off
+        QTest::newRow("nothing stored") << "" << "" << "" << true << 2 << 2;
+        QTest::newRow("number of an entry") << "1" << "640" << "480" << true << 1 << 1;
+        QTest::newRow("beyond, mode listed") << "7" << "640" << "480" << true << 0 << 0;
+        QTest::newRow("beyond, mode not listed") << "7" << "1600" << "1200" << true << 2 << 2;
+        QTest::newRow("no entry to show") << "7" << "" << "" << false << -1 << 7;
+        // clang-format on
+    }
+    void listStartsOnTheModeThatWillBeUsed() {
+        QFETCH(QString, number);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(bool, modeInUseKnown);
+        QFETCH(int, selected);
+        QFETCH(int, index);
+        if (!number.isEmpty()) store->values["Configuration/Number"] = number.toStdString();
+        if (!width.isEmpty()) store->values["Configuration/PelsWidth"] = width.toStdString();
+        if (!height.isEmpty()) store->values["Configuration/PelsHeight"] = height.toStdString();
+        if (!modeInUseKnown) modes->current.reset();
         auto dlg = Open();
         QComboBox* list = dlg->VideoModeList();
-        QCOMPARE(list->currentIndex(), -1);
-        QCOMPARE(list->currentText(), QString());
-        QCOMPARE(dlg->values.videoModeIndex, 7);
-        // Typed text is not a choice.
-        list->setEditText("whatever");
-        QCOMPARE(dlg->values.videoModeIndex, 7);
-        QCOMPARE(list->count(), 3);
-        list->setCurrentIndex(1);
-        QCOMPARE(dlg->values.videoModeIndex, 1);
+        QCOMPARE(list->currentIndex(), selected);
+        QCOMPARE(list->currentText(), selected < 0 ? QString() : list->itemText(selected));
+        QCOMPARE(dlg->values.videoModeIndex, index);
+        // Choosing an entry replaces it.
+        const int other = (selected + 1) % list->count();
+        list->setCurrentIndex(other);
+        QCOMPARE(dlg->values.videoModeIndex, other);
     }
 
     void noModesLeavesTheListEmpty() {
