@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,9 +62,23 @@ ConfigDialog::ConfigDialog(sys::ProfileStore& store)
 
 ConfigDialog::~ConfigDialog() = default;
 
+QFont ConfigDialog::FieldFont(const QFont& dialogFont, bool narrowFace) {
+    if (narrowFace) {
+        QFont narrow = dialogFont;
+        narrow.setFamilies(
+            {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
+        if (QFontInfo(narrow).family().contains(QStringLiteral("Narrow"), Qt::CaseInsensitive))
+            return narrow;
+    }
+    // No narrow face installed: the dialog's own, drawn narrower.
+    QFont stretched = dialogFont;
+    stretched.setStretch(82);
+    return stretched;
+}
+
 void ConfigDialog::CreateControls() {
-    // The template's font where it exists; otherwise faces of nearly the same metrics,
-    // so the fields hold their widest values. fontconfig's own fallback is far wider.
+    // The template's font where it exists; otherwise faces of nearly the same metrics.
+    // fontconfig's own fallback is far wider.
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("Arimo"), QStringLiteral("Arial"),
@@ -99,12 +114,13 @@ void ConfigDialog::CreateControls() {
             }
             case layout::ControlKind::Edit: {
                 auto* edit = new QLineEdit(this);
-                // The fields were sized for a thin border and a one-pixel margin; the
-                // styles' thicker frames would hide the last digit of "20000" or "99.5".
+                // The fields are narrow for what they hold ("0.001" in 17 units): a thin
+                // border, the text right inside it, and a narrow face.
                 edit->setStyleSheet(QStringLiteral(
                     "QLineEdit { border: 1px solid #707070; padding: 0px; background: white; "
                     "color: black; }"));
-                edit->setTextMargins(-1, 0, -1, 0);
+                edit->setTextMargins(-2, 0, -2, 0);
+                edit->setFont(FieldFont(font, true));
                 edits_[c.id] = edit;
                 w = edit;
                 break;

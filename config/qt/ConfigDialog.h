@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -49,6 +50,11 @@ public:
     ToggleButton* Button(int id) const;
     QLineEdit* Edit(int id) const;
     QComboBox* VideoModeList() const { return videoModeList_; }
+
+    // The edit fields' font: a narrow face where one is installed (Liberation Sans Narrow,
+    // Arial Narrow), else the dialog's font drawn narrower; narrowFace false skips the
+    // search (tests).
+    static QFont FieldFont(const QFont& dialogFont, bool narrowFace);
 
     // red + green * 256 + blue * 65536 of the fields truncated toward zero, low 8 bits each.
     static uint32_t PackColour(const float rgb[3]);

@@ -1,7 +1,12 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "config/FieldRules.h"
 #include "config/ResourceException.h"
@@ -149,33 +154,108 @@ private slots:
         QCOMPARE(again->Edit(1035)->cursorPosition(), 0);
     }
 
-    // Every field shows its widest ordinary value whole ("20000" stars, "99.5" for a
-    // radius): the text does not move when the cursor goes from its start to its end.
-    void everyFieldHoldsItsWidestValue() {
-        auto dlg = Open();
-        auto fits = [](QLineEdit* edit, const QString& text) {
-            edit->setText(text);
-            edit->setCursorPosition(0);
-            const QImage start = edit->grab().toImage();
-            edit->setCursorPosition(int(text.size()));
-            return start == edit->grab().toImage();
+    // What a field can show, as the dialog writes it: every whole number of its range
+    // and, for a real field, every value of its range with one decimal ("99.5",
+    // "19999.5") and every one the dialog writes in at most five characters ("0.001",
+    // "1e-05", "99.99"). Stored values are brought into the range before they are shown,
+    // so nothing beyond it ("4.29497e+09") reaches a field.
+    static QSet<QString> Displayable(const Option& o) {
+        QSet<QString> texts;
+        for (int64_t v = int64_t(std::ceil(o.min)); v <= int64_t(o.max); ++v)
+            texts << QString::number(v);
+        if (o.kind == OptionKind::Count) return texts;
+        auto add = [&](double v, bool anyLength) {
+            if (v < o.min || v > o.max) return;
+            const QString text = QString::fromStdString(FieldRules::ShowReal(float(v)));
+            if (anyLength || text.size() <= 5) texts << text;
         };
-        int fields = 0;
-        for (const Option& o : Options()) {
-            QLineEdit* edit = dlg->Edit(o.dialogControl);
-            if (!edit) continue;
-            ++fields;
-            QStringList widest = {QString::number(qint64(o.max))};
-            if (o.kind == OptionKind::TextReal) widest << QString::number(o.max - 0.5, 'f', 1);
-            for (const QString& text : widest)
-                QVERIFY2(fits(edit, text), qPrintable(QString("%1 in field %2 of %3 px")
-                                                          .arg(text)
-                                                          .arg(o.dialogControl)
-                                                          .arg(edit->width())));
+        for (int64_t tenths = 0; tenths <= int64_t(o.max * 10); ++tenths) add(tenths / 10.0, true);
+        // Five characters hold at most four digits after a point, or one digit before
+        // an exponent.
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            const double scale = std::pow(10.0, decimals);
+            const int64_t top = std::min<int64_t>(int64_t(o.max * scale), decimals ? 9999 : 99999);
+            for (int64_t k = 0; k <= top; ++k) add(k / scale, false);
         }
-        QCOMPARE(fields, 12);
-        // The check sees a value that really is too wide.
-        QVERIFY(!fits(dlg->Edit(1035), QStringLiteral("4294967295")));
+        for (int exponent = -9; exponent <= -5; ++exponent)
+            for (int digit = 1; digit <= 9; ++digit) add(digit * std::pow(10.0, exponent), false);
+        return texts;
+    }
+
+    // A text fits when the field does not scroll it: the start and the end of the text
+    // show the same picture.
+    static bool Fits(QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        edit->setCursorPosition(0);
+        const QImage start = edit->grab().toImage();
+        edit->setCursorPosition(int(text.size()));
+        return start == edit->grab().toImage();
+    }
+
+    // The widest texts of each field, measured with the field's font, that it scrolls.
+    static QStringList CutTexts(ConfigDialog& dlg, const std::map<int, QStringList>& texts) {
+        QStringList cut;
+        for (const auto& [id, candidates] : texts) {
+            QLineEdit* edit = dlg.Edit(id);
+            // Picked by the sum of the glyphs' advances (quick), then measured whole.
+            const QFontMetricsF metrics(edit->font());
+            std::map<QChar, qreal> advance;
+            std::vector<std::pair<qreal, QString>> widest;
+            for (const QString& text : candidates) {
+                qreal sum = 0;
+                for (QChar c : text) {
+                    auto it = advance.find(c);
+                    if (it == advance.end())
+                        it = advance.emplace(c, metrics.horizontalAdvance(c)).first;
+                    sum += it->second;
+                }
+                widest.emplace_back(sum, text);
+            }
+            const auto byWidth = [](const auto& a, const auto& b) { return a.first > b.first; };
+            const size_t picked = std::min<size_t>(widest.size(), 20);
+            std::partial_sort(widest.begin(), widest.begin() + picked, widest.end(), byWidth);
+            widest.resize(picked);
+            for (auto& [width, text] : widest) width = metrics.horizontalAdvance(text);
+            std::sort(widest.begin(), widest.end(), byWidth);
+            for (int i = 0; i < 5; ++i)
+                if (!Fits(edit, widest[i].second))
+                    cut << QString("\"%1\" in %2 (%3 px, %4)")
+                               .arg(widest[i].second)
+                               .arg(id)
+                               .arg(edit->width())
+                               .arg(QFontInfo(edit->font()).family());
+        }
+        return cut;
+    }
+
+    // Every field shows each of its values whole, in the font the dialog chose and in
+    // the one it falls back to without a narrow face, whatever hinting the desktop asks.
+    void everyFieldShowsItsValuesWhole() {
+        auto dlg = Open();
+        std::map<int, QStringList> texts;
+        for (const Option& o : Options())
+            if (dlg->Edit(o.dialogControl)) texts[o.dialogControl] = Displayable(o).values();
+        QCOMPARE(texts.size(), size_t(12));
+        QStringList cut = CutTexts(*dlg, texts);
+        QVERIFY2(cut.isEmpty(), qPrintable("cut: " + cut.join(", ")));
+
+        QCOMPARE(dlg->Edit(1019)->font(), ConfigDialog::FieldFont(dlg->font(), true));
+        for (bool narrowFace : {true, false})
+            for (QFont::HintingPreference hinting :
+                 {QFont::PreferNoHinting, QFont::PreferVerticalHinting, QFont::PreferFullHinting}) {
+                QFont f = ConfigDialog::FieldFont(dlg->font(), narrowFace);
+                f.setHintingPreference(hinting);
+                for (const auto& entry : texts) dlg->Edit(entry.first)->setFont(f);
+                cut << CutTexts(*dlg, texts);
+            }
+        QVERIFY2(cut.isEmpty(), qPrintable("cut: " + cut.join(", ")));
+
+        // The check sees a value that really is too wide, and such a value still shows
+        // its start.
+        QVERIFY(!Fits(dlg->Edit(1019), QStringLiteral("1.23457e-05")));
+        dlg->values.radiusMin = 1.23457e-05f;
+        dlg->UpdateData(false);
+        QCOMPARE(dlg->Edit(1019)->cursorPosition(), 0);
     }
 
     // The mode list is chosen from, never typed into: keys move the choice, and Enter
