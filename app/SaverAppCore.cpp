@@ -65,17 +65,8 @@ bool SaverAppCore::InitInstance(int argc, const char* const* argv) {
                 exitCode = kPreviewFailedExit;
                 return false;
             }
-            switch (CreatePreviewWindow(*host)) {
-                case GuestWindow::Created:
-                    return true;
-                case GuestWindow::HostInputOnly:
-                    exitCode = kNothingToDrawInExit;
-                    return false;
-                case GuestWindow::Failed:
-                    break;
-            }
-            exitCode = kPreviewFailedExit;
-            return false;
+            const GuestWindow preview = CreatePreviewWindow(*host);
+            return GuestStarted(preview, kPreviewFailedExit);
         }
         case RunMode::FullScreen:
             // One saver at a time: the second ends at once, showing and changing nothing.
@@ -91,22 +82,28 @@ bool SaverAppCore::InitInstance(int argc, const char* const* argv) {
                 return false;
             }
             return true;
-        case RunMode::Host:
-            switch (CreateHostWindow(hostWindow_)) {
-                case GuestWindow::Created:
-                    return true;
-                case GuestWindow::HostInputOnly:
-                    exitCode = kNothingToDrawInExit;
-                    return false;
-                case GuestWindow::Failed:
-                    break;
-            }
+        case RunMode::Host: {
+            const GuestWindow guest = CreateHostWindow(hostWindow_);
             // A host that ends us while we start has nothing to hear about.
-            exitCode = sys::QuitRequested() ? 0 : kHostFailedExit;
-            return false;
+            return GuestStarted(guest, sys::QuitRequested() ? 0 : kHostFailedExit);
+        }
         case RunMode::None:
             break;
     }
+    return false;
+}
+
+bool SaverAppCore::GuestStarted(GuestWindow result, int failedExit) {
+    switch (result) {
+        case GuestWindow::Created:
+            return true;
+        case GuestWindow::HostInputOnly:
+            exitCode = kNothingToDrawInExit;
+            return false;
+        case GuestWindow::Failed:
+            break;
+    }
+    exitCode = failedExit;
     return false;
 }
 

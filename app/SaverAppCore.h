@@ -73,6 +73,9 @@ protected:
     sys::DisplayModes* modes_;
 
 private:
+    // True when the guest window is up; otherwise sets the exit code its failure calls for.
+    bool GuestStarted(GuestWindow result, int failedExit);
+
     bool hostRequested_ = false;
     uint32_t hostWindow_ = 0;
     bool quitBeforeLoop_ = false;

@@ -3,24 +3,10 @@
 # server, or one in the middle of its reset.
 source "$(dirname "$0")/lib.sh"
 
-# A fresh server that no client has touched yet; nothing may wait for it by connecting.
-start_lonely_xvfb() {
-    rm -f "$WORK/displayfd"
-    exec 3>"$WORK/displayfd"
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -terminate >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    exec 3>&-
-    for _ in $(seq 400); do
-        [ -s "$WORK/displayfd" ] && break
-        sleep 0.05
-    done
-    [ -s "$WORK/displayfd" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$WORK/displayfd")"
-}
-
 # Runs that end on their own once Qt has looked for the window they were given.
 for args in "/p 0x3fffff0" "--root --window-id 0x3fffff0"; do
-    start_lonely_xvfb
+    # A fresh server that no client has touched yet; nothing may wait for it by connecting.
+    launch_xvfb 800x600x24 -terminate
     # shellcheck disable=SC2086
     "$QUORVANE" $args 2>"$WORK/stderr" &
     pid=$!

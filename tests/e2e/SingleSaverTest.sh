@@ -37,21 +37,8 @@ echo "PASS (after a killed saver)"
 
 # Another display has a saver of its own.
 FIRST_DISPLAY=$DISPLAY
-exec 4>"$WORK/displayfd2"
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -noreset >"$WORK/xvfb2.log" 2>&1 &
-XVFB2=$!
-PIDS+=("$XVFB2")
-exec 4>&-
-for _ in $(seq 400); do
-    [ -s "$WORK/displayfd2" ] && break
-    sleep 0.05
-done
-[ -s "$WORK/displayfd2" ] || fail "the second Xvfb did not start"
-export DISPLAY=":$(head -n1 "$WORK/displayfd2")"
-for _ in $(seq 400); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.05
-done
+PIDS+=("$XVFB_PID")
+start_xvfb 1024x768x24
 xdotool mousemove 512 384
 "$QUORVANE" /s 2>"$WORK/stderr.other" &
 OTHER=$!
@@ -60,7 +47,7 @@ wait_for_window "Quorvane 2.0" >/dev/null ||
     fail "a saver on $FIRST_DISPLAY held back one on $DISPLAY: $(cat "$WORK/stderr.other")"
 xdotool key a
 wait_exit "$OTHER" 30 || fail "a key did not end the saver on $DISPLAY"
-stop_xserver "$XVFB2"
+stop_xserver "$XVFB_PID"
 export DISPLAY=$FIRST_DISPLAY
 kill -0 "$THIRD" 2>/dev/null || fail "the saver on the first display ended"
 xdotool key a

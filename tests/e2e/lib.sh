@@ -55,14 +55,13 @@ fail() {
 }
 
 # Starts Xvfb on a free display number (it picks one itself) with the given screen and
-# any further Xvfb arguments. -noreset: by default the server resets when its last client
-# leaves (an xdotool call, a closed tool), and a client that connects during the reset can
-# be dropped: the next program then finds no display.
-start_xvfb() {
-    local screen=${1:-1024x768x24}
-    shift || true
+# any further Xvfb arguments, and exports DISPLAY. Nothing connects to it here.
+launch_xvfb() {
+    local screen=$1
+    shift
+    rm -f "$WORK/displayfd"
     exec 3> "$WORK/displayfd"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     exec 3>&-
     for _ in $(seq 400); do
@@ -71,6 +70,15 @@ start_xvfb() {
     done
     [ -s "$WORK/displayfd" ] || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$WORK/displayfd")"
+}
+
+# launch_xvfb, and waits until it answers. -noreset: by default the server resets when its
+# last client leaves (an xdotool call, a closed tool), and a client that connects during
+# the reset can be dropped: the next program then finds no display.
+start_xvfb() {
+    local screen=${1:-1024x768x24}
+    shift || true
+    launch_xvfb "$screen" -noreset "$@"
     for _ in $(seq 400); do
         xdpyinfo >/dev/null 2>&1 && return 0
         sleep 0.05
