@@ -1,8 +1,5 @@
 #include "app/HostCommandLine.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -10,6 +7,7 @@
 #include <string_view>
 
 #include "app/RunMode.h"
+#include "common/ParseNumber.h"
 #include "settings/OptionTable.h"
 
 namespace {
@@ -54,11 +52,10 @@ std::string RangeText(const Option& o) {
 
 // A number in the C locale, the whole text, finite.
 bool ParseNumber(const std::string& text, double& out) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-    char* end = nullptr;
-    out = strtod_l(text.c_str(), &end, cLocale);
-    return end == text.c_str() + text.size() && std::isfinite(out);
+    const ParsedNumber parsed = ::ParseNumber(text);
+    out = parsed.value;
+    return parsed.length == text.size() && std::isfinite(out);
 }
 
 }  // namespace

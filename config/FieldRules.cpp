@@ -1,11 +1,9 @@
 #include "config/FieldRules.h"
 
-#include <locale.h>
-
 #include <charconv>
-#include <clocale>
-#include <cstdlib>
 #include <limits>
+
+#include "common/ParseNumber.h"
 
 namespace {
 
@@ -63,11 +61,9 @@ std::optional<double> FieldRules::ScanReal(std::string_view text) {
         }
     }
     if (i != s.size()) return std::nullopt;
-    // strtod in the C locale: Qt sets the process locale from the environment, and a
+    // Not the C library's strtod: Qt sets the process locale from the environment, and a
     // German one would want a decimal comma.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    const std::string digitsText(s.substr(0, i));
-    double value = strtod_l(digitsText.c_str(), nullptr, cLocale);
+    double value = ParseNumber(s.substr(0, i)).value;
     if (negative) value = -value;
     // The platform's scanner treats a zero result as "no number" unless the text
     // starts with the digit 0 (so "-0" and ".0" are refused, as there).

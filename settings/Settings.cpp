@@ -1,8 +1,5 @@
 #include "settings/Settings.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/ParseNumber.h"
 #include "settings/OptionTable.h"
 
 namespace {
@@ -24,15 +22,10 @@ bool Flag(ProfileStore& store, const char* name, int32_t defaultValue) {
     return Int(store, name, defaultValue) != 0;
 }
 
-// atof in the C locale: Qt sets the user's locale, whose decimal comma would misread
-// every stored real.
-double Atof(const std::string& text) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-    return strtod_l(text.c_str(), nullptr, cLocale);
-}
-
 double Real(ProfileStore& store, const char* name, const char* defaultValue) {
-    return Atof(store.GetProfileString(Settings::kSection, name, defaultValue));
+    // atof in the C locale: Qt sets the user's locale, whose decimal comma would misread
+    // every stored real.
+    return ParseNumberOrZero(store.GetProfileString(Settings::kSection, name, defaultValue));
 }
 
 // A user setting read from the store and brought into the range the dialog accepts: a
