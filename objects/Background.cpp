@@ -1,12 +1,10 @@
 #include "objects/Background.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cmath>
 
 #include "common/Random.h"
 #include "objects/SpriteDraw.h"
+#include "render/GLHeaders.h"
 #include "render/PerlinNoise.h"
 
 namespace {

@@ -1,11 +1,9 @@
 #include "objects/Ball.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cstdio>
 
 #include "common/Random.h"
+#include "render/GLHeaders.h"
 #include "resources/ResourceIds.h"
 
 namespace {

@@ -1,10 +1,9 @@
 #include "objects/Floor.h"
 
-#include <GL/gl.h>
-
 #include <initializer_list>
 
 #include "objects/SpriteDraw.h"
+#include "render/GLHeaders.h"
 #include "resources/ResourceIds.h"
 
 namespace {

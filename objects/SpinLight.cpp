@@ -1,12 +1,11 @@
 #include "objects/SpinLight.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "common/Random.h"
 #include "objects/SpriteDraw.h"
+#include "render/GLHeaders.h"
 #include "resources/ResourceIds.h"
 
 namespace {

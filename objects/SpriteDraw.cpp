@@ -1,6 +1,6 @@
 #include "objects/SpriteDraw.h"
 
-#include <GL/gl.h>
+#include "render/GLHeaders.h"
 
 void FaceViewer(float rotationX, float rotationY, float rotationZ) {
     glRotatef(-rotationZ, 0, 0, 1);

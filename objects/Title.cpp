@@ -1,7 +1,6 @@
 #include "objects/Title.h"
 
-#include <GL/gl.h>
-
+#include "render/GLHeaders.h"
 #include "resources/ResourceIds.h"
 
 namespace {

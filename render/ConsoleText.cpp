@@ -1,11 +1,10 @@
 #include "render/ConsoleText.h"
 
-#include <GL/gl.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "render/GLHeaders.h"
 #include "render/GlyphBlock.h"
 
 ConsoleText::ConsoleText(const std::string& face, int cellHeight) {

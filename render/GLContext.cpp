@@ -1,7 +1,6 @@
 #include "render/GLContext.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "render/GLHeaders.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>

@@ -1,8 +1,9 @@
 #include "render/GlyphBlock.h"
 
-#include <GL/gl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+
+#include "render/GLHeaders.h"
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 

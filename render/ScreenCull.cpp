@@ -1,8 +1,8 @@
 #include "render/ScreenCull.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
+
+#include "render/GLHeaders.h"
 
 void ScreenCull::Capture() {
     GLdouble model[16], projection[16];

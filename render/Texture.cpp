@@ -1,7 +1,5 @@
 #include "render/Texture.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -12,14 +10,15 @@
 #include <vector>
 
 #include "common/Vec3.h"
-#include "system/Resources.h"
 #include "render/BakeQueue.h"
+#include "render/GLHeaders.h"
 #include "render/PerlinNoise.h"
 #include "render/SolidChecker.h"
 #include "render/SolidColor.h"
 #include "render/SolidNoiseBlend.h"
 #include "render/SolidNoiseRings.h"
 #include "render/SphereBake.h"
+#include "system/Resources.h"
 
 namespace {
 

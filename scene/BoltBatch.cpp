@@ -1,6 +1,6 @@
 #include "scene/BoltBatch.h"
 
-#include <GL/gl.h>
+#include "render/GLHeaders.h"
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "scene/Scene.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <algorithm>
 #include <cmath>
 #include <future>
@@ -20,6 +17,7 @@
 #include "render/BakeQueue.h"
 #include "render/ConsoleText.h"
 #include "render/GLContext.h"
+#include "render/GLHeaders.h"
 #include "render/GlyphBlock.h"
 #include "render/ScreenCull.h"
 #include "resources/ResourceIds.h"
