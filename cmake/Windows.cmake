@@ -1,0 +1,38 @@
+# The Windows build, cross-compiled: the portable core. Linux-only rooms (Qt, X11, EGL,
+# fontconfig and FreeType, libpng) stay out.
+
+# The artwork generator runs while building, so it is built for the build machine in a
+# build directory of its own, and its output is compiled in here.
+include(ExternalProject)
+set(QUORVANE_HOST_DIR ${CMAKE_BINARY_DIR}/host)
+set(QUORVANE_ARTWORK_COMMAND ${QUORVANE_HOST_DIR}/tools/quorvane_artwork)
+set(QUORVANE_HOST_ARGS -DQUORVANE_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release)
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  list(APPEND QUORVANE_HOST_ARGS -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+ExternalProject_Add(quorvane_host_tools
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${QUORVANE_HOST_DIR}
+  CMAKE_ARGS ${QUORVANE_HOST_ARGS}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target quorvane_artwork
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${QUORVANE_ARTWORK_COMMAND})
+
+add_subdirectory(resources)
+
+file(GLOB CORE_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/common/*.cpp
+  ${CMAKE_SOURCE_DIR}/settings/*.cpp
+  ${CMAKE_SOURCE_DIR}/objects/*.cpp
+  ${CMAKE_SOURCE_DIR}/render/*.cpp
+  ${CMAKE_SOURCE_DIR}/scene/*.cpp
+  ${CMAKE_SOURCE_DIR}/system/*.cpp
+  ${CMAKE_SOURCE_DIR}/config/*.cpp)
+# The console's glyphs come from FreeType, the frames go out through libpng and the fault
+# grace is POSIX signals; Windows gets its own of each.
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/(render/GlyphBlock|render/PngWriter|system/FaultGrace)\\.cpp$")
+add_library(quorvane_core STATIC ${CORE_SOURCES})
+set_source_files_properties(${CMAKE_SOURCE_DIR}/render/PerlinNoise.cpp PROPERTIES
+  COMPILE_OPTIONS -ffp-contract=off)
+target_link_libraries(quorvane_core PUBLIC quorvane_resources opengl32 glu32)
