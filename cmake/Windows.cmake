@@ -36,3 +36,19 @@ add_library(quorvane_core STATIC ${CORE_SOURCES})
 set_source_files_properties(${CMAKE_SOURCE_DIR}/render/PerlinNoise.cpp PROPERTIES
   COMPILE_OPTIONS -ffp-contract=off)
 target_link_libraries(quorvane_core PUBLIC quorvane_resources opengl32 glu32)
+
+# The unit tests that need neither a GL context nor a toolkit, with GoogleTest built from
+# Debian's sources by the same compiler.
+include(CTest)
+set(QUORVANE_GTEST_SOURCE /usr/src/googletest)
+if(BUILD_TESTING AND EXISTS ${QUORVANE_GTEST_SOURCE}/CMakeLists.txt)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${QUORVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set(QUORVANE_WINDOWS_UNIT_TESTS
+    BallPhysicsTest ConfigModelTest IniDocumentTest OptionTableTest ParseNumberTest
+    ParticleAndLightTest PerlinNoiseTest RandomTest SceneSeedTest SolidTextureTest Vec3Test)
+  list(TRANSFORM QUORVANE_WINDOWS_UNIT_TESTS PREPEND ${CMAKE_SOURCE_DIR}/tests/unit/)
+  list(TRANSFORM QUORVANE_WINDOWS_UNIT_TESTS APPEND .cpp)
+  add_executable(quorvane_unit_tests ${QUORVANE_WINDOWS_UNIT_TESTS})
+  target_link_libraries(quorvane_unit_tests PRIVATE quorvane_core gtest gtest_main gmock)
+endif()
