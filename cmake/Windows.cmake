@@ -21,20 +21,12 @@ ExternalProject_Add(quorvane_host_tools
 
 add_subdirectory(resources)
 
-file(GLOB CORE_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/common/*.cpp
-  ${CMAKE_SOURCE_DIR}/settings/*.cpp
-  ${CMAKE_SOURCE_DIR}/objects/*.cpp
-  ${CMAKE_SOURCE_DIR}/render/*.cpp
-  ${CMAKE_SOURCE_DIR}/scene/*.cpp
-  ${CMAKE_SOURCE_DIR}/system/*.cpp
-  ${CMAKE_SOURCE_DIR}/config/*.cpp)
+include(${CMAKE_SOURCE_DIR}/cmake/CoreSources.cmake)
+set(CORE_SOURCES ${QUORVANE_CORE_SOURCES})
 # The console's glyphs come from FreeType, the frames go out through libpng and the fault
 # grace is POSIX signals; Windows gets its own of each.
 list(FILTER CORE_SOURCES EXCLUDE REGEX "/(render/GlyphBlock|render/PngWriter|system/FaultGrace)\\.cpp$")
 add_library(quorvane_core STATIC ${CORE_SOURCES})
-set_source_files_properties(${CMAKE_SOURCE_DIR}/render/PerlinNoise.cpp PROPERTIES
-  COMPILE_OPTIONS -ffp-contract=off)
 target_link_libraries(quorvane_core PUBLIC quorvane_resources opengl32 glu32)
 
 # The unit tests that need neither a GL context nor a toolkit, with GoogleTest built from

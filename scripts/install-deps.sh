@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that building, running and testing need, or the packages
+# named on the command line instead (scripts/build-windows.sh names its own).
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -15,6 +16,7 @@ PACKAGES=(
   xscreensaver xscreensaver-gl xsecurelock mate-screensaver at-spi2-core python3-pyatspi
   libglib2.0-bin dbus dpkg-dev python3
 )
+if [ $# -gt 0 ]; then PACKAGES=("$@"); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
