@@ -2,8 +2,8 @@
 #include <map>
 #include <utility>
 
-#include "system/Resources.h"
 #include "resources/ResourceIndex.h"
+#include "system/Resources.h"
 
 namespace {
 
@@ -36,8 +36,7 @@ public:
     const sys::BitmapResource* FindCursor(int id) const override {
         return Find(resources::ResourceKind::Cursor, id);
     }
-    sys::RawResource FindCustom(const std::string& type,
-                                     const std::string& name) const override {
+    sys::RawResource FindCustom(const std::string& type, const std::string& name) const override {
         auto it = custom_.find({type, name});
         return it == custom_.end() ? sys::RawResource{} : it->second;
     }

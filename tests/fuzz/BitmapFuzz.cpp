@@ -8,9 +8,9 @@
 #include <string>
 
 #include "config/qt/BitmapImage.h"
-#include "system/Resources.h"
 #include "platform/egl/EglSurface.h"
 #include "render/Texture.h"
+#include "system/Resources.h"
 
 namespace {
 

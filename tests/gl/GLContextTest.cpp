@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "system/Quit.h"
 #include "platform/egl/EglSurface.h"
 #include "render/GLContext.h"
+#include "system/Quit.h"
 #include "tests/support/RecordingAlerts.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include "common/Random.h"
 #include "common/Vec3.h"
-#include "system/Resources.h"
 #include "platform/egl/EglSurface.h"
 #include "render/ConsoleText.h"
 #include "render/PngWriter.h"
 #include "render/Texture.h"
 #include "resources/ResourceIds.h"
+#include "system/Resources.h"
 
 // Not a check: writes every bitmap texture and every baked texture as PNG (texture row 0
 // at the bottom, as it maps onto geometry) into $QUORVANE_DUMP_DIR so they can be looked at.

@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "system/Resources.h"
 #include "platform/egl/EglSurface.h"
 #include "render/Texture.h"
+#include "system/Resources.h"
 #include "tests/gl/TextureConventions.h"
 
 namespace {

@@ -17,8 +17,7 @@ public:
     RecordingAlerts() { sys::SetAlerts(this); }
     ~RecordingAlerts() override { sys::SetAlerts(nullptr); }
 
-    void Show(const std::string& text, const std::string& caption,
-              sys::AlertIcon icon) override {
+    void Show(const std::string& text, const std::string& caption, sys::AlertIcon icon) override {
         alerts.push_back({text, caption, icon});
     }
 

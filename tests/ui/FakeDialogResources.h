@@ -85,15 +85,14 @@ public:
     const sys::BitmapResource* FindBitmap(int id) const override { return Find(bitmaps_, id); }
     const sys::BitmapResource* FindIcon(int id) const override { return Find(icons_, id); }
     const sys::BitmapResource* FindCursor(int) const override { return nullptr; }
-    sys::RawResource FindCustom(const std::string& type,
-                                     const std::string& name) const override {
+    sys::RawResource FindCustom(const std::string& type, const std::string& name) const override {
         if (type != "RGN" || name != "BACKGROUND" || region_.empty()) return {};
         return {region_.data(), region_.size()};
     }
 
 private:
-    static const sys::BitmapResource* Find(
-        const std::map<int, sys::BitmapResource>& table, int id) {
+    static const sys::BitmapResource* Find(const std::map<int, sys::BitmapResource>& table,
+                                           int id) {
         auto it = table.find(id);
         return it == table.end() ? nullptr : &it->second;
     }

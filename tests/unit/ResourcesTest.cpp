@@ -13,10 +13,10 @@
 #include <tuple>
 #include <vector>
 
-#include "system/Resources.h"
 #include "resources/DialogLayout.h"
 #include "resources/ResourceIds.h"
 #include "resources/ResourceIndex.h"
+#include "system/Resources.h"
 
 namespace {
 
