@@ -29,6 +29,30 @@ list(FILTER CORE_SOURCES EXCLUDE REGEX "/(render/GlyphBlock|render/PngWriter|sys
 add_library(quorvane_core STATIC ${CORE_SOURCES})
 target_link_libraries(quorvane_core PUBLIC quorvane_resources opengl32 glu32)
 
+# The adapters of Windows: they implement the core's interfaces with Win32 and WGL.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+file(GLOB QUORVANE_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
+add_library(quorvane_win32 STATIC ${QUORVANE_WIN32_SOURCES})
+target_link_libraries(quorvane_win32 PUBLIC quorvane_core user32 gdi32 advapi32 winmm)
+
+# The program's decisions that need no window system, shared with the Linux program.
+add_library(quorvane_app_core STATIC
+  ${CMAKE_SOURCE_DIR}/app/RunMode.cpp
+  ${CMAKE_SOURCE_DIR}/app/InputRules.cpp
+  ${CMAKE_SOURCE_DIR}/app/SaverAppCore.cpp
+  ${CMAKE_SOURCE_DIR}/app/HostCommandLine.cpp
+  ${CMAKE_SOURCE_DIR}/app/RenderOptions.cpp
+  ${CMAKE_SOURCE_DIR}/app/SceneSetup.cpp)
+target_compile_definitions(quorvane_app_core PRIVATE QUORVANE_VERSION="${PROJECT_VERSION}")
+target_link_libraries(quorvane_app_core PUBLIC quorvane_core)
+
+# quorvane.scr: a Windows program named as screen savers are.
+file(GLOB QUORVANE_SCR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/win32/*.cpp)
+add_executable(quorvane_scr WIN32 ${QUORVANE_SCR_SOURCES})
+set_target_properties(quorvane_scr PROPERTIES OUTPUT_NAME quorvane SUFFIX .scr)
+target_link_options(quorvane_scr PRIVATE -municode)
+target_link_libraries(quorvane_scr PRIVATE quorvane_app_core quorvane_win32 shell32)
+
 # The unit tests that need neither a GL context nor a toolkit, with GoogleTest built from
 # Debian's sources by the same compiler.
 include(CTest)

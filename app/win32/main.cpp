@@ -1,0 +1,56 @@
+#include <shellapi.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/HostCommandLine.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32Alerts.h"
+#include "system/Alerts.h"
+
+namespace {
+
+// The command line as UTF-8 arguments; argv[0] is the program file.
+std::vector<std::string> Arguments() {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 0; i < count; ++i) args.push_back(Narrow(wide[i]));
+    if (wide) LocalFree(wide);
+    return args;
+}
+
+// The program file's base name, as message-box captions and the settings key use it.
+std::string ProgramBaseName() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring name(path, length);
+    const size_t slash = name.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) name.erase(0, slash + 1);
+    const size_t dot = name.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot > 0) name.erase(dot);
+    return Narrow(name);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    const std::vector<std::string> args = Arguments();
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    const int argc = static_cast<int>(argv.size());
+    argv.push_back(nullptr);
+
+    sys::SetApplicationName(ProgramBaseName());
+    static Win32Alerts alerts;
+    sys::SetAlerts(&alerts);
+
+    if (argc > 1 && std::string(argv[1]) == "--version") {
+        std::fputs(HostCommandLine::VersionText().c_str(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    return 0;
+}

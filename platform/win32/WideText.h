@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The core speaks UTF-8; Win32's wide functions speak UTF-16. Invalid input becomes
+// U+FFFD, never an error.
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view utf16);
