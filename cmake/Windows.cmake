@@ -23,9 +23,9 @@ add_subdirectory(resources)
 
 include(${CMAKE_SOURCE_DIR}/cmake/CoreSources.cmake)
 set(CORE_SOURCES ${QUORVANE_CORE_SOURCES})
-# The console's glyphs come from FreeType, the frames go out through libpng and the fault
-# grace is POSIX signals; Windows gets its own of each.
-list(FILTER CORE_SOURCES EXCLUDE REGEX "/(render/GlyphBlock|render/PngWriter|system/FaultGrace)\\.cpp$")
+# The console's glyphs come from fontconfig and FreeType, the frames go out through libpng
+# and the fault grace is POSIX signals; Windows gets its own of each.
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/(render/FreeTypeGlyphs|render/PngWriter|system/FaultGrace)\\.cpp$")
 add_library(quorvane_core STATIC ${CORE_SOURCES})
 target_link_libraries(quorvane_core PUBLIC quorvane_resources opengl32 glu32)
 
@@ -34,6 +34,8 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 file(GLOB QUORVANE_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
 add_library(quorvane_win32 STATIC ${QUORVANE_WIN32_SOURCES})
 target_link_libraries(quorvane_win32 PUBLIC quorvane_core user32 gdi32 advapi32 winmm)
+# The core's console takes its glyphs from the platform (RasteriseFace): GDI's, here.
+target_link_libraries(quorvane_core PUBLIC quorvane_win32)
 
 # The program's decisions that need no window system, shared with the Linux program.
 add_library(quorvane_app_core STATIC

@@ -8,9 +8,9 @@
 #include "render/GlyphBlock.h"
 
 ConsoleText::ConsoleText(const std::string& face, int cellHeight) {
-    // A face that cannot be found or read leaves the block empty: every print then calls
-    // lists that do not exist and draws nothing, as a missing GDI font would.
-    BuildGlyphBlock(MatchFont(face), cellHeight, kFirstChar, kCharCount, listBase);
+    // A face that cannot be had leaves the block empty: every print then calls lists that
+    // do not exist and draws nothing.
+    BuildGlyphBlock(face, cellHeight, kFirstChar, kCharCount, listBase);
 }
 
 ConsoleText::ConsoleText(const GlyphSet& glyphs) { CompileGlyphLists(glyphs, listBase); }

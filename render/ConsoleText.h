@@ -14,7 +14,7 @@ public:
 
     // Requires a current GL context. cellHeight is the whole character cell in pixels.
     ConsoleText(const std::string& face, int cellHeight);
-    // From glyphs already rasterised (see RasteriseGlyphs), for codes kFirstChar on.
+    // From glyphs already rasterised (see RasteriseFace), for codes kFirstChar on.
     explicit ConsoleText(const GlyphSet& glyphs);
     virtual ~ConsoleText();
 

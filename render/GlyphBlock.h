@@ -4,17 +4,8 @@
 #include <string>
 #include <vector>
 
-// The console's bitmap glyphs, rasterised with FreeType from a font file that
-// fontconfig picks for a face name.
-
-struct FontFile {
-    std::string path;  // empty when nothing matched
-    int index = 0;     // face within the file
-};
-
-// The file fontconfig matches for a family name (its aliases map "Courier New" to a
-// metric-compatible face).
-FontFile MatchFont(const std::string& family);
+// The console's bitmap glyphs: rasterised by the platform's font engine, compiled into
+// display lists here.
 
 // Unicode code point of a Windows-1252 byte; 0 for the five bytes that code page leaves
 // undefined.
@@ -38,21 +29,22 @@ struct GlyphBitmap {
 };
 
 struct GlyphSet {
-    bool readable = false;  // false when the font file cannot be read
+    bool readable = false;  // false when the font cannot be had
     std::vector<GlyphBitmap> glyphs;
     GlyphMetrics metrics;
 };
 
-// Glyphs for codes first..first+count-1 in a pixel size that makes ascent + descent fill
-// cellHeight, as a positive Windows font height does. A code without a glyph only
-// advances.
-GlyphSet RasteriseGlyphs(const FontFile& font, int cellHeight, int first, int count);
+// Glyphs of the named face for the Windows-1252 codes first..first+count-1, in a size
+// whose ascent + descent fill cellHeight, as a positive Windows font height does. A code
+// without a glyph only advances. Each platform's build links its own: fontconfig and
+// FreeType on Linux, GDI on Windows.
+GlyphSet RasteriseFace(const std::string& face, int cellHeight, int first, int count);
 
 // One display list per glyph from listBase on: each draws the glyph with its origin on
 // the baseline at the raster position and then advances by the glyph's advance. Needs a
 // current context; nothing is made for an unreadable set.
 void CompileGlyphLists(const GlyphSet& glyphs, int listBase);
 
-// Both of the above. False (and no list made) when the font file cannot be read.
-bool BuildGlyphBlock(const FontFile& font, int cellHeight, int first, int count, int listBase,
+// Both of the above. False (and no list made) when the face cannot be had.
+bool BuildGlyphBlock(const std::string& face, int cellHeight, int first, int count, int listBase,
                      GlyphMetrics* metrics = nullptr);

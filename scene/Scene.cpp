@@ -112,8 +112,8 @@ void Scene::Init() {
     const int cellHeight = ConsoleCellHeight(glContext->height);
     std::future<GlyphSet> glyphs =
         std::async(std::launch::async | std::launch::deferred, [cellHeight] {
-            return RasteriseGlyphs(MatchFont("Courier New"), cellHeight, ConsoleText::kFirstChar,
-                                   ConsoleText::kCharCount);
+            return RasteriseFace("Courier New", cellHeight, ConsoleText::kFirstChar,
+                                 ConsoleText::kCharCount);
         });
 
     // The balls come first and their textures bake on a worker while the console starts

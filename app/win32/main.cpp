@@ -1,5 +1,6 @@
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose macros it uses.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>

@@ -76,11 +76,9 @@ protected:
 }  // namespace
 
 TEST_F(Console, FontFillsTheCellAndIsMonospaced) {
-    const FontFile font = MatchFont("Courier New");
-    ASSERT_FALSE(font.path.empty());
     for (int cell : {12, 20, 25, 40}) {
         GlyphMetrics m;
-        ASSERT_TRUE(BuildGlyphBlock(font, cell, 32, 196, 1000, &m));
+        ASSERT_TRUE(BuildGlyphBlock("Courier New", cell, 32, 196, 1000, &m));
         EXPECT_NEAR(m.ascent + m.descent, cell, 1) << cell;
         EXPECT_GT(m.ascent, m.descent);
         // Courier's advance is 0.6 em; the em is a little below the cell.
@@ -89,8 +87,7 @@ TEST_F(Console, FontFillsTheCellAndIsMonospaced) {
 }
 
 TEST_F(Console, UnreadableFontBuildsNothing) {
-    EXPECT_FALSE(BuildGlyphBlock({"/nonexistent/font.ttf", 0}, 20, 32, 196, 1000));
-    EXPECT_FALSE(BuildGlyphBlock({"", 0}, 20, 32, 196, 1000));
+    CompileGlyphLists(GlyphSet{}, 1000);
     EXPECT_FALSE(glIsList(1000));
 }
 
@@ -109,7 +106,7 @@ TEST_F(Console, GlyphSitsOnTheBaselineAtTheRasterPosition) {
     EXPECT_FALSE(glIsList(1196));
     EXPECT_FALSE(glIsList(999));
     GlyphMetrics m;
-    BuildGlyphBlock(MatchFont("Courier New"), kCell, 32, 1, 2000, &m);
+    BuildGlyphBlock("Courier New", kCell, 32, 1, 2000, &m);
 
     // NDC (-0.5, 0) is window (80, 32).
     console.SetPosition(-0.5f, 0.0f);
@@ -143,7 +140,7 @@ TEST_F(Console, GlyphSitsOnTheBaselineAtTheRasterPosition) {
 TEST_F(Console, HighCodesInsideTheBlockDrawAndOutsideCloseUp) {
     ConsoleText console("Courier New", kCell);
     GlyphMetrics m;
-    BuildGlyphBlock(MatchFont("Courier New"), kCell, 32, 1, 2000, &m);
+    BuildGlyphBlock("Courier New", kCell, 32, 1, 2000, &m);
     console.SetPosition(-1.0f, 0.0f);
 
     console.Print("\xC4");  // A umlaut, code 196
@@ -224,7 +221,7 @@ TEST_F(Console, EmptyAndNullFormats) {
 TEST_F(Console, LongLinesAreCutAt255) {
     ConsoleText console("Courier New", kCell);
     GlyphMetrics m;
-    BuildGlyphBlock(MatchFont("Courier New"), kCell, 32, 1, 2000, &m);
+    BuildGlyphBlock("Courier New", kCell, 32, 1, 2000, &m);
     console.SetPosition(-1.0f, 0.0f);
     const std::string longLine(300, 'W');
     console.Print("%s", longLine.c_str());
