@@ -51,6 +51,9 @@ void Floor::MarkSlabDepth() {
     glDisable(GL_LIGHTING);
     glBindTexture(GL_TEXTURE_2D, texture.name);
     glEnable(GL_TEXTURE_2D);
+    // The frame's own mask comes back afterwards (it keeps alpha as cleared).
+    GLboolean colourMask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_ALWAYS);
@@ -58,7 +61,7 @@ void Floor::MarkSlabDepth() {
     Slab();
     glDepthRange(0, 1);
     glDepthFunc(GL_LEQUAL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
     glDisable(GL_TEXTURE_2D);
 }
 

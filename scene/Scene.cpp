@@ -56,6 +56,16 @@ void AppendPendingObjects() {
     PendingObjects.clear();
 }
 
+// A compositor blends our window with what lies below by its alpha, and blending and
+// translucent texels would leave alpha below 1: the clear makes every pixel opaque and
+// nothing drawn afterwards writes alpha. No blend of ours reads the destination's alpha,
+// so the colours are what they would be without the mask.
+void ClearOpaque(GLbitfield mask) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(mask);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+}
+
 }  // namespace
 
 FrameState& GetFrameState() { return frameState; }
@@ -135,8 +145,8 @@ void Scene::Init() {
     }
 
     // After a swap the front buffer holds whatever was there; clear it before printing.
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0, 0, 0, 1);
+    ClearOpaque(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glContext->SwapBuffers();
     glDrawBuffer(GL_FRONT);
     glMatrixMode(GL_TEXTURE);
@@ -145,7 +155,7 @@ void Scene::Init() {
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearOpaque(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // An old console's lists have the same numbers: it must go before the new one is made.
     console.reset();
@@ -274,7 +284,7 @@ void Scene::Render() {
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     glDepthFunc(GL_LEQUAL);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearOpaque(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     SetupCamera();
     glPushMatrix();

@@ -226,3 +226,24 @@ TEST(SceneImage, TitleIsGoneOnceItHasFaded) {
     EXPECT_EQ(differing(76), 0);
     EXPECT_EQ(differing(80), 0);
 }
+
+// A compositor blends a window's pixels by their alpha: every presented pixel, of the
+// start-up console and of the frames, is opaque. The frames turn the camera so that
+// balls, particles, bolts and the floor all pass over the picture.
+TEST(SceneImage, EveryPresentedPixelIsOpaque) {
+    auto translucent = [](const Pixels& px) {
+        int n = 0;
+        for (size_t i = 3; i < px.size(); i += 4) n += px[i] != 255;
+        return n;
+    };
+    SceneHarness h(
+        kW, kH, kSeed,
+        [](Scene& s) {
+            s.ballCount = 20;
+            s.verbose = true;
+        },
+        false);
+    EXPECT_EQ(translucent(h.surface.ReadPixels()), 0) << "start-up console";
+    h.scene->Resize(kW, kH);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(translucent(h.Frame(250)), 0) << "frame " << i;
+}
