@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <future>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Random.h"
@@ -144,35 +147,31 @@ void Scene::Init() {
         SceneObjects.push_back(std::move(ball));
     }
 
-    // After a swap the front buffer holds whatever was there; clear it before printing.
+    // Drawn into the back buffer and presented line by line: windows of some drivers
+    // (Wayland's) have no front buffer that could show it.
     glClearColor(0, 0, 0, 1);
     ClearOpaque(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glContext->SwapBuffers();
-    glDrawBuffer(GL_FRONT);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    ClearOpaque(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // An old console's lists have the same numbers: it must go before the new one is made.
     console.reset();
     console = std::make_unique<ConsoleText>(glyphs.get());
-    ConsoleText& out = *console;
-    out.SetColor(kOrangeRed, kOrangeGreen, kOrangeBlue);
-    auto line = [&](float y, const char* text) {
-        out.SetPosition(-1.0f, y);
-        out.Print("%s", text);
-    };
-    // The old count is overdrawn in black, then the new one written in its place.
+    console->SetColor(kOrangeRed, kOrangeGreen, kOrangeBlue);
+    startupLines_.clear();
+    lastConsolePresent_ = -kConsoleRefreshMs;
+    auto line = [&](float y, const char* text) { ShowStartupLine(y, text, true); };
+    // A count is rewritten in place; the counts in between may be left out when they come
+    // faster than a screen refreshes, the last one never.
     auto progress = [&](float y, const char* format, int done, int total) {
-        out.SetPosition(-1.0f, y);
-        out.SetColor(0, 0, 0);
-        if (done > 1) out.Print(format, done - 1, total);
-        out.SetColor(kOrangeRed, kOrangeGreen, kOrangeBlue);
-        out.Print(format, done, total);
+        char text[64];
+        std::snprintf(text, sizeof text, format, done, total);
+        ShowStartupLine(y, text, done == total);
     };
 
     if (verbose) {
@@ -182,12 +181,11 @@ void Scene::Init() {
         line(0.75f, "");
         line(0.70f, " OpenGL driver information ");
         line(0.65f, "");
-        out.SetPosition(-1.0f, 0.60f);
-        out.Print("  Vendor     : %s", DriverString(GL_VENDOR));
-        out.SetPosition(-1.0f, 0.55f);
-        out.Print("  Renderer   : %s", DriverString(GL_RENDERER));
-        out.SetPosition(-1.0f, 0.50f);
-        out.Print("  Version    : %s", DriverString(GL_VERSION));
+        const std::pair<float, std::string> driver[] = {
+            {0.60f, std::string("  Vendor     : ") + DriverString(GL_VENDOR)},
+            {0.55f, std::string("  Renderer   : ") + DriverString(GL_RENDERER)},
+            {0.50f, std::string("  Version    : ") + DriverString(GL_VERSION)}};
+        for (const auto& [y, text] : driver) line(y, text.c_str());
         line(0.45f, "");
     }
 
@@ -233,8 +231,6 @@ void Scene::Init() {
     floor->scale = Vec3(100, 100, 100);
     if (verbose) line(0.25f, " ... Floor");
 
-    glDrawBuffer(GL_FRONT);
-
     title = std::make_unique<Title>(static_cast<float>(titleTime));
     title->position = Vec3(0, 0, 0);
     title->scale = Vec3(10, 0, 10);
@@ -242,6 +238,25 @@ void Scene::Init() {
 
     cameraRotation = Vec3(0, 0, 0);
     if (verbose) line(0.15f, " Init ready ");
+}
+
+void Scene::ShowStartupLine(float y, const char* text, bool mustShow) {
+    auto same = std::find_if(startupLines_.begin(), startupLines_.end(),
+                             [y](const StartupLine& l) { return l.y == y; });
+    if (same == startupLines_.end()) same = startupLines_.insert(same, StartupLine{y, {}});
+    same->text = text;
+    // An empty line shows nothing new; a failed swap has been reported once.
+    if (!*text || sys::QuitRequested()) return;
+    const double now = TimeGetTime();
+    if (!mustShow && now - lastConsolePresent_ < kConsoleRefreshMs) return;
+    lastConsolePresent_ = now;
+    // The back buffer holds nothing after a swap: every line so far is drawn again.
+    ClearOpaque(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const StartupLine& l : startupLines_) {
+        console->SetPosition(-1.0f, l.y);
+        console->Print("%s", l.text.c_str());
+    }
+    glContext->SwapBuffers();
 }
 
 void Scene::CopyCamera(SceneObject& object) const {

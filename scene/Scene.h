@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/Vec3.h"
 #include "scene/BoltBatch.h"
@@ -84,10 +86,23 @@ public:
     // the cut that keeps it to the floor.
     bool trimMirroredPass = true;
 
+    // Shortest time between two presented start-up pictures that differ only in a count.
+    static constexpr double kConsoleRefreshMs = 16;
+
 private:
+    struct StartupLine {
+        float y;
+        std::string text;
+    };
+    // Sets the start-up console's line at `y` and presents every line so far; a line
+    // that need not show (a count soon replaced) waits while the screen is still fresh.
+    void ShowStartupLine(float y, const char* text, bool mustShow);
     void RotateCamera() const;
     bool ScissorToFloor() const;
     void MaskToSlab() const;
     void CopyCamera(SceneObject& object) const;
     void PrintStatistics(double rate);
+
+    std::vector<StartupLine> startupLines_;
+    double lastConsolePresent_ = 0;
 };

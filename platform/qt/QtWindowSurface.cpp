@@ -106,8 +106,8 @@ void QtWindowSurface::Activate() {
         window_->show();
     window_->raise();
     if (!(window_->flags() & Qt::WindowDoesNotAcceptFocus)) window_->requestActivate();
-    // The start-up console draws into the front buffer right away; wait until the
-    // server has mapped the window so it can be seen. Input waits for the event loop.
+    // The start-up console presents its lines right away, and nothing is presented
+    // before the window is mapped: wait for the server. Input waits for the event loop.
     QDeadlineTimer deadline(1500);
     while (!window_->isExposed() && !deadline.hasExpired())
         QCoreApplication::processEvents(

@@ -1,5 +1,6 @@
 # The start-up console of the live saver uses the whole window: its first lines at the top
-# left, one below the other, not squeezed into a corner. Many balls make the start slow
+# left, one below the other, not squeezed into a corner, and it is presented while the
+# start-up goes on (the ball count moves on in its place). Many balls make the start slow
 # enough to photograph.
 source "$(dirname "$0")/lib.sh"
 start_xvfb 1024x768x24
@@ -37,6 +38,25 @@ top=$(orange "$WORK/console.png" 1024x40+0+0)
 awk -v s="$top" 'BEGIN { exit !(s > 0.002) }' || fail "no console line at the top of the screen"
 bottom=$(orange "$WORK/console.png" 1024x300+0+468)
 awk -v s="$bottom" 'BEGIN { exit !(s == 0) }' || fail "console text at the bottom of the screen"
+# The ball line (baseline at y 0.40 of the console, row 230) changes while the driver
+# line above it stays.
+ball_band=1024x26+0+206
+convert "$WORK/console.png" -crop "$ball_band" +repage "$WORK/ball-first.png"
+moved=""
+for _ in $(seq 100); do
+    import -window root "$WORK/later.png"
+    convert "$WORK/later.png" -crop "$ball_band" +repage "$WORK/ball-later.png"
+    if [ "$(compare -metric AE "$WORK/ball-first.png" "$WORK/ball-later.png" null: 2>&1)" != 0 ]; then
+        moved=yes
+        break
+    fi
+    sleep 0.2
+done
+[ -n "$moved" ] || fail "the ball count did not move on during the start-up"
+ball=$(orange "$WORK/later.png" "$ball_band")
+awk -v s="$ball" 'BEGIN { exit !(s > 0.002) }' || fail "no ball count on its line"
+driver=$(orange "$WORK/later.png" 1024x26+0+183)
+awk -v s="$driver" 'BEGIN { exit !(s > 0.002) }' || fail "the driver line went away"
 xdotool key a
 wait_exit "$SAVER" 30 || fail "a key did not end the saver"
 echo "PASS"

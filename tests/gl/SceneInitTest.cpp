@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -181,6 +182,103 @@ TEST(SceneInit, ASecondStartUpKeepsAWorkingConsole) {
     out.SetPosition(-1, 0.0f);
     out.Print("Quorvane");
     EXPECT_GT(OrangePixels(h.surface.ReadPixels(), kW, 0, kH), 20);
+}
+
+namespace {
+
+// An offscreen window that keeps every picture it is asked to present, with the buffer
+// it was drawn into; each present takes `presentMs` of the fake clock, like a refresh.
+class PresentingWindow final : public sys::GLSurface {
+public:
+    PresentingWindow(int width, int height, FakeClock& clock, double presentMs)
+        : egl(width, height), clock(clock), presentMs(presentMs) {}
+    bool AcquireDrawable() override { return egl.AcquireDrawable(); }
+    void ReleaseDrawable() override { egl.ReleaseDrawable(); }
+    bool ChoosePixelFormat() override { return egl.ChoosePixelFormat(); }
+    bool SetPixelFormat() override { return egl.SetPixelFormat(); }
+    bool CreateContext() override { return egl.CreateContext(); }
+    bool MakeCurrent() override { return egl.MakeCurrent(); }
+    bool DoneCurrent() override { return egl.DoneCurrent(); }
+    bool DeleteContext() override { return egl.DeleteContext(); }
+    bool SwapBuffers() override {
+        GLint buffer = 0;
+        glGetIntegerv(GL_DRAW_BUFFER, &buffer);
+        drawBuffers.push_back(buffer);
+        presented.push_back(egl.ReadPixels());
+        clock.Advance(presentMs);
+        return egl.SwapBuffers();
+    }
+    void Activate() override {}
+    int Width() const override { return egl.Width(); }
+    int Height() const override { return egl.Height(); }
+
+    EglSurface egl;
+    FakeClock& clock;
+    double presentMs;
+    std::vector<GLint> drawBuffers;
+    std::vector<std::vector<uint8_t>> presented;
+};
+
+}  // namespace
+
+// Drivers without a front buffer (Wayland's) show only what is presented: each console
+// line reaches the screen through the back buffer, one more with every picture, each in
+// its place. Counts that come faster than a refresh are left out, the last never.
+TEST(SceneInit, StartUpConsoleIsPresentedLineByLineFromTheBackBuffer) {
+    constexpr int kW = 480, kH = 900;  // lines 22.5 pixels apart
+    // Baselines of the lines with text, top down; a line's glyphs sit just above it.
+    const std::vector<float> lines = {0.90f, 0.85f, 0.80f, 0.70f, 0.60f, 0.55f, 0.50f,
+                                      0.40f, 0.35f, 0.30f, 0.25f, 0.20f, 0.15f};
+    auto shownLines = [&](const std::vector<uint8_t>& px) {
+        std::vector<float> shown;
+        for (float y : lines) {
+            const int baseline = static_cast<int>((1 - y) / 2 * kH);
+            if (OrangePixels(px, kW, baseline - 15, baseline) > 0) shown.push_back(y);
+        }
+        return shown;
+    };
+    struct Case {
+        double presentMs;
+        int ballPictures;  // pictures that show a ball count
+    } cases[] = {{17, 3}, {0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.presentMs);
+        FakeClock clock;
+        PresentingWindow window(kW, kH, clock, c.presentMs);
+        ResetFrameState();
+        SetSceneSeedOverride(27);
+        {
+            MemoryProfileStore store;
+            Scene scene(&window);
+            ApplySettingsToScene(store, scene, false);
+            scene.ballCount = 3;
+            scene.lightCount = 2;
+            scene.starCount = 0;
+            scene.verbose = true;
+            scene.glContext->width = kW;
+            scene.glContext->height = kH;
+            scene.Init();
+        }
+        SetSceneSeedOverride(std::nullopt);
+
+        for (GLint buffer : window.drawBuffers) EXPECT_EQ(buffer, GL_BACK);
+        ASSERT_FALSE(window.presented.empty());
+        EXPECT_TRUE(shownLines(window.presented[0]).empty());  // the cleared screen first
+        EXPECT_EQ(shownLines(window.presented.back()), lines);
+        // Every later picture adds the next line or rewrites the last one's count.
+        int ballPictures = 0;
+        for (size_t i = 1; i < window.presented.size(); ++i) {
+            const auto shown = shownLines(window.presented[i]);
+            const auto before = shownLines(window.presented[i - 1]);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_TRUE(std::equal(shown.begin(), shown.end() - 1, lines.begin())) << i;
+            EXPECT_TRUE(shown.size() == before.size() + 1 ||
+                        (shown == before && (shown.back() == 0.40f || shown.back() == 0.35f)))
+                << i;
+            ballPictures += shown.back() == 0.40f;
+        }
+        EXPECT_EQ(ballPictures, c.ballPictures);
+    }
 }
 
 TEST(SceneInit, QuietStartPrintsNothing) {
