@@ -16,7 +16,7 @@ namespace {
 // (we pick our own visual and always draw into our own window) and must never be fatal.
 constexpr std::string_view kIgnoredFlags[] = {"window", "install", "noinstall", "no-install",
                                               "mono",   "sync",    "pair",      "nosync"};
-constexpr std::string_view kIgnoredWithValue[] = {"visual", "delay",      "geometry",  "fg",
+constexpr std::string_view kIgnoredWithValue[] = {"visual", "geometry",   "fg",
                                                   "bg",     "foreground", "background"};
 
 bool IsHelp(std::string_view a) { return a == "--help" || a == "-help" || a == "-h"; }

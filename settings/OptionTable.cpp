@@ -61,6 +61,12 @@ constexpr Option kOptions[] = {
      "Print the start-up console."},
     {"Interact", K::Flag, 0, 0, 1, 1060, "interact", "Particle ball interaction",
      "Particles and balls interact."},
+    {"FrameDelay", K::Count, 0, 0, 100000, 0, "delay", "Frame rate",
+     "Shortest time from one frame to the next, in microseconds (XScreenSaver's delay); 0 for "
+     "no limit.",
+     HostControl::FrameRate},
+    {"MaxFps", K::Count, 0, 0, 1000, 0, "max-fps", "Frame-rate cap",
+     "Most frames a second; 0 for no limit.", HostControl::None},
 };
 
 }  // namespace

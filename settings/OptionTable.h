@@ -13,6 +13,13 @@ enum class OptionKind {
     Channel,     // double word 0..255, one channel of a background colour
 };
 
+// How a screen-saver host's settings tool shows an option.
+enum class HostControl {
+    Plain,      // a spin button, slider or check box, after the kind
+    FrameRate,  // a pause between frames, shown as XScreenSaver's inverted "Frame rate" slider
+    None,       // the command line, the settings file and the manual only
+};
+
 // One setting the user edits: where it is stored, what the dialog accepts, and how a
 // screen-saver host passes it on the command line. Everything that lists settings (the
 // dialog's ranges, the saver's reader, the command-line options, the host's settings
@@ -26,9 +33,11 @@ struct Option {
     const char* hostOption;  // command-line name without the leading "--"
     const char* label;       // short label for host settings tools
     const char* help;        // one line for --help and the manual (the dialog has its own)
+    HostControl hostControl = HostControl::Plain;
 };
 
-// Every setting from NoBalls to Interact, in the store's order.
+// Every setting from NoBalls to Interact, in the store's order, then the frame budget,
+// which has no control in the dialog.
 std::span<const Option> Options();
 // nullptr when the name is not a setting of the table.
 const Option* FindOption(std::string_view setting);

@@ -24,4 +24,8 @@ struct SaverValues {
     Vec3 backgroundColour1;
     Vec3 backgroundColour2;
     int titleTime = 0;
+    // The frame budget: microseconds from one frame to the next at the least, and frames
+    // a second at the most; 0 each for no limit.
+    int frameDelay = 0;
+    int maxFps = 0;
 };

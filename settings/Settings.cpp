@@ -236,5 +236,7 @@ SaverValues Settings::LoadForSaver(ProfileStore& store, bool preview) {
     v.backgroundColour2 = Vec3(RangedFloat(store, "BgCo2R"), RangedFloat(store, "BgCo2G"),
                                RangedFloat(store, "BgCo2B"));
     v.titleTime = static_cast<int>(Count(store, "TiShowTi"));
+    v.frameDelay = static_cast<int>(Count(store, "FrameDelay"));
+    v.maxFps = static_cast<int>(Count(store, "MaxFps"));
     return v;
 }

@@ -118,18 +118,62 @@ TEST(HostCommandLineTest, BadValuesNameTheOptionAndItsRange) {
         {{"--root", "--explosion", "inf"}, "--explosion takes a number from 0 to 100"},
         {{"--root", "--stars"}, "--stars needs a value: a number from 0 to 20000"},
         {{"--root", "--fps=1"}, "--fps takes no value"},
+        {{"--root", "--delay", "100001"},
+         "--delay takes a whole number from 0 to 100000, not \"100001\""},
+        {{"--root", "-delay", "-1"}, "--delay takes a whole number from 0 to 100000"},
+        {{"--root", "--delay", "2e4.5"}, "--delay takes"},
+        {{"--root", "--delay"}, "--delay needs a value: a whole number from 0 to 100000"},
+        {{"--root", "--max-fps", "1001"}, "--max-fps takes a whole number from 0 to 1000"},
+        {{"--root", "--max-fps", "29.97"}, "--max-fps takes a whole number from 0 to 1000"},
+        {{"--root", "--max-fps=thirty"}, "not \"thirty\""},
+        {{"--root", "--no-max-fps"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.args, nullptr));
         const HostCommandLine r = Parse(c.args);
+        // An empty message: not an error, a warning about an unknown option.
+        if (!*c.message) {
+            EXPECT_TRUE(r.error.empty()) << r.error;
+            EXPECT_EQ(r.warnings.size(), 1u);
+            continue;
+        }
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
     }
 }
 
+// XScreenSaver hands its hacks -delay in microseconds; --max-fps is ours. Both are kept
+// for the run as the stored FrameDelay and MaxFps.
+TEST(HostCommandLineTest, FrameBudgetOptions) {
+    struct Case {
+        std::vector<const char*> args;
+        double delay, maxFps;  // -1: not given
+    } cases[] = {
+        {{"--root", "-delay", "20000"}, 20000, -1},
+        {{"--root", "--delay=100000"}, 100000, -1},
+        {{"--root", "--delay", "0"}, 0, -1},
+        {{"--window-id", "5", "--max-fps", "30"}, -1, 30},
+        {{"--root", "--max-fps=1000", "--delay", "5000"}, 5000, 1000},
+        {{"--root", "--max-fps", "0"}, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.args, nullptr));
+        const HostCommandLine r = Parse(c.args);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        MemoryProfileStore stored;
+        OverrideProfileStore store(stored);
+        for (const SettingOverride& o : r.overrides) store.Override(*o.option, o.value);
+        const SaverValues v = Settings::LoadForSaver(store, false);
+        EXPECT_EQ(v.frameDelay, c.delay < 0 ? 0 : c.delay);
+        EXPECT_EQ(v.maxFps, c.maxFps < 0 ? 0 : c.maxFps);
+    }
+    // Classic switches take nothing after them.
+    EXPECT_TRUE(Parse({"/s", "--max-fps", "30"}).overrides.empty());
+}
+
 TEST(HostCommandLineTest, HostStandardAndUnknownOptionsAreNeverFatal) {
     const HostCommandLine r =
-        Parse({"--root", "--visual", "best", "--window", "--install", "--delay", "20000", "-mono",
-               "--geometry", "640x480", "--frobnicate", "--no-balls", "/s", "--balls", "5"});
+        Parse({"--root", "--visual", "best", "--window", "--install", "-mono", "--geometry",
+               "640x480", "--frobnicate", "--no-balls", "/s", "--balls", "5"});
     EXPECT_TRUE(r.error.empty()) << r.error;
     ASSERT_EQ(r.overrides.size(), 1u);
     EXPECT_STREQ(r.overrides[0].option->setting, "NoBalls");

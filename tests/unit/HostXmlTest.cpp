@@ -60,6 +60,12 @@ TEST(HostXmlTest, EveryControlMatchesTheOptionTheProgramParses) {
             EXPECT_EQ(o->defaultValue, set.empty() ? 1 : 0);
             continue;
         }
+        // XScreenSaver's frame-rate slider runs backwards over the delay.
+        EXPECT_EQ(Attribute(e, "convert"),
+                  o->hostControl == HostControl::FrameRate ? "invert" : "");
+        if (o->hostControl == HostControl::FrameRate) {
+            EXPECT_EQ(Attribute(e, "_label"), "Frame rate");
+        }
         const std::string arg = Attribute(e, "arg");
         ASSERT_EQ(arg, std::string("--") + o->hostOption + " %");
         EXPECT_EQ(std::stod(Attribute(e, "low")), o->min);
@@ -73,7 +79,9 @@ TEST(HostXmlTest, EveryControlMatchesTheOptionTheProgramParses) {
             EXPECT_EQ(r.overrides[0].value, std::stod(Attribute(e, limit)));
         }
     }
-    for (const Option& o : Options()) EXPECT_EQ(seen[o.hostOption], 1) << o.hostOption;
+    for (const Option& o : Options())
+        EXPECT_EQ(seen[o.hostOption], o.hostControl == HostControl::None ? 0 : 1) << o.hostOption;
+    EXPECT_EQ(seen["delay"], 1);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(OptionTable, NamesAreUniqueAndDefaultsLieInTheirRanges) {
         EXPECT_EQ(FindOption(o.setting), &o);
         EXPECT_EQ(FindHostOption(o.hostOption), &o);
     }
-    EXPECT_EQ(Options().size(), 29u);
+    EXPECT_EQ(Options().size(), 31u);
     EXPECT_EQ(FindOption("Number"), nullptr);
     EXPECT_EQ(FindHostOption("root"), nullptr);
 }

@@ -56,6 +56,16 @@ std::string Control(const Option& o) {
           << (o.defaultValue != 0 ? "arg-unset=\"--no-" : "arg-set=\"--") << id << "\"/>\n";
         return s.str();
     }
+    if (o.hostControl == HostControl::FrameRate) {
+        // As XScreenSaver's own hacks show their delay: more to the right is faster.
+        s << "    <number id=\"" << id << "\" type=\"slider\" arg=\"--" << id << " %\"\n"
+          << "            _label=\"" << Escaped(o.label)
+          << "\" _low-label=\"Low\" _high-label=\"High\"\n"
+          << "            low=\"" << Number(o.min, false) << "\" high=\"" << Number(o.max, false)
+          << "\" default=\"" << Number(o.defaultValue, false) << "\"\n"
+          << "            convert=\"invert\"/>\n";
+        return s.str();
+    }
     const bool spin = o.kind == OptionKind::Count;
     s << "    <number id=\"" << id << "\" type=\"" << (spin ? "spinbutton" : "slider")
       << "\" arg=\"--" << id << " %\"\n"
@@ -69,16 +79,23 @@ std::string Control(const Option& o) {
 }
 
 std::string Xml() {
-    std::string numbers[2], flags;
+    std::string numbers[2], flags, frameRate;
+    auto plain = [](const Option& o) { return o.hostControl == HostControl::Plain; };
     size_t count = 0;
-    for (const Option& o : Options()) count += o.kind != OptionKind::Flag;
+    for (const Option& o : Options()) count += plain(o) && o.kind != OptionKind::Flag;
     size_t seen = 0;
     for (const Option& o : Options()) {
-        if (o.kind == OptionKind::Flag)
+        if (o.hostControl == HostControl::FrameRate)
+            frameRate += Control(o);
+        else if (!plain(o))
+            continue;
+        else if (o.kind == OptionKind::Flag)
             flags += Control(o);
         else
             numbers[seen++ < (count + 1) / 2 ? 0 : 1] += Control(o);
     }
+    // The frame rate heads the first column, where XScreenSaver's hacks have it.
+    numbers[0] = frameRate + numbers[0];
     return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n\n"
            "<screensaver name=\"quorvane\" _label=\"Quorvane\" gl=\"yes\">\n\n"
            "  <command arg=\"--root\"/>\n\n"
