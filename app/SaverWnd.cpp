@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/SceneSetup.h"
+#include "platform/qt/FrameTimer.h"
 #include "platform/qt/LaunchTrace.h"
 #include "platform/qt/QtWindowSurface.h"
 #include "platform/x11/InputWatcher.h"
@@ -78,6 +79,7 @@ SaverWnd::SaverWnd(sys::ProfileStore& store) : store_(store) {
 }
 
 SaverWnd::~SaverWnd() {
+    frameTimer_.reset();
     watcher_.reset();
     scene_.reset();
     surface_.reset();
@@ -132,6 +134,7 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
     launch_trace::SceneBuilt();
     // The first size notification follows creation.
     if (scene_) scene_->Resize(clientWidth, clientHeight);
+    UpdateFramePeriod(clientWidth, clientHeight);
     ScheduleFrame();
     return true;
 }
@@ -144,7 +147,10 @@ void SaverWnd::OnCreate() {
         sys::RequestQuit(0);
         return;
     }
-    ApplySettingsToScene(store_, *scene_, modeName == "Preview");
+    const SaverValues values = Settings::LoadForSaver(store_, modeName == "Preview");
+    ApplySettingsToScene(values, *scene_);
+    frameDelay_ = values.frameDelay;
+    maxFps_ = values.maxFps;
     scene_->glContext->width = clientWidth;
     scene_->glContext->height = clientHeight;
     scene_->Init();
@@ -157,6 +163,7 @@ void SaverWnd::DestroyWindow() {
     running = false;
     // No callback of its thread outlives the window.
     watcher_.reset();
+    frameTimer_.reset();
     scene_.reset();
     destroy();
     // The main window is gone: the event loop ends.
@@ -200,8 +207,31 @@ void SaverWnd::EndFromWatcher() {
 void SaverWnd::ScheduleFrame() {
     if (framePending_ || destroyed_) return;
     framePending_ = true;
-    // Low priority lets input in between frames; nothing else paces the loop.
+    if (pacer_.period() > 0 && frameTimer_) {
+        // The loop handles input while it waits for the deadline.
+        frameTimer_->WakeAt(nextFrameAt_);
+        return;
+    }
+    // Low priority lets input in between frames; without a budget nothing else paces the
+    // loop but the buffer swap, where the driver syncs it to the display.
     QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+void SaverWnd::RunFrame() {
+    framePending_ = false;
+    // No frames, and so no CPU, until SetVisible or an expose brings it back.
+    if (destroyed_ || hidden_ || !isExposed()) return;
+    if (pacer_.period() > 0) nextFrameAt_ = pacer_.FrameStarted(FrameTimer::Now());
+    OnPaint();
+    ScheduleFrame();
+}
+
+void SaverWnd::UpdateFramePeriod(int width, int height) {
+    const int64_t period = FramePacer::Period(frameDelay_, maxFps_, width, height);
+    if (period == pacer_.period()) return;
+    pacer_.SetPeriod(period);
+    if (period > 0 && !frameTimer_)
+        frameTimer_ = std::make_unique<FrameTimer>([this] { RunFrame(); });
 }
 
 void SaverWnd::SetVisible(bool visible) {
@@ -214,17 +244,16 @@ void SaverWnd::SetVisible(bool visible) {
 }
 
 void SaverWnd::OnPaint() {
-    if (scene_ && running && !sys::QuitRequested() && !sys::DrawingStopped()) scene_->Render();
+    if (scene_ && running && !sys::QuitRequested() && !sys::DrawingStopped()) {
+        launch_trace::FrameStarted();
+        scene_->Render();
+    }
 }
 
 bool SaverWnd::event(QEvent* e) {
     switch (e->type()) {
         case QEvent::UpdateRequest:
-            framePending_ = false;
-            // No frames, and so no CPU, until SetVisible or an expose brings it back.
-            if (hidden_ || !isExposed()) return true;
-            OnPaint();
-            ScheduleFrame();
+            RunFrame();
             return true;
         case QEvent::Close:
             // The window manager's close is swallowed in full screen.
@@ -258,6 +287,7 @@ void SaverWnd::resizeEvent(QResizeEvent*) {
     if (!scene_ || !surface_) return;
     const QSize size = surface_->DeviceSize();
     scene_->Resize(size.width(), size.height());
+    UpdateFramePeriod(size.width(), size.height());
 }
 
 void SaverWnd::keyPressEvent(QKeyEvent* e) {

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "app/InputRules.h"
+#include "scene/FramePacer.h"
 
 class Scene;
 class QtWindowSurface;
 class InputWatcher;
+class FrameTimer;
 namespace sys {
 class ProfileStore;
 }
@@ -57,6 +59,10 @@ private:
     void OnCreate();
     void OnPaint();
     void ScheduleFrame();
+    // One frame, when one is due and anything of the window can be seen; then the next.
+    void RunFrame();
+    // The frame budget for a window of this size in the screen's pixels.
+    void UpdateFramePeriod(int width, int height);
     void Apply(input::KeyAction action);
     void Close();
     // Full screen: the exit rules also on a thread of their own, so a key ends the saver
@@ -69,6 +75,12 @@ private:
     std::unique_ptr<QtWindowSurface> surface_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<InputWatcher> watcher_;
+    FramePacer pacer_;
+    // Starts paced frames on their deadlines; made when a budget first applies.
+    std::unique_ptr<FrameTimer> frameTimer_;
+    int64_t nextFrameAt_ = 0;  // steady clock, ns
+    int frameDelay_ = 0;       // microseconds
+    int maxFps_ = 0;
     // The watcher thread's own copy of the mouse rule.
     input::MouseRule watchedMouse_;
     std::atomic<bool> ending_{false};

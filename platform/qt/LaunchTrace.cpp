@@ -28,4 +28,23 @@ void FirstFramePresented() { Trace("QUORVANE_TRACE_FIRST_FRAME", "first frame pr
 
 void SceneBuilt() { Trace("QUORVANE_TRACE_SCENE_BUILT", "scene built"); }
 
+namespace {
+
+void TraceFrame(const char* what) {
+    static const bool enabled = [] {
+        const char* flag = std::getenv("QUORVANE_TRACE_FRAMES");
+        return flag && std::strcmp(flag, "1") == 0;
+    }();
+    if (!enabled) return;
+    using namespace std::chrono;
+    const auto now = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "quorvane: frame %s at %lld\n", what, static_cast<long long>(now));
+}
+
+}  // namespace
+
+void FrameStarted() { TraceFrame("started"); }
+
+void FramePresented() { TraceFrame("presented"); }
+
 }  // namespace launch_trace

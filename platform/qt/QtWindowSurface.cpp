@@ -38,6 +38,9 @@ QSurfaceFormat QtWindowSurface::FixedFormat() {
     format.setDepthBufferSize(16);
     format.setStencilBufferSize(0);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    // Swaps wait for the display where the driver can (not on a virtual X server), so an
+    // unlimited run draws no more frames than the screen shows.
+    format.setSwapInterval(1);
     return format;
 }
 
@@ -92,6 +95,7 @@ bool QtWindowSurface::SwapBuffers() {
     // Nothing reaches the screen before the window is mapped; Qt warns about trying.
     if (!window_->isExposed()) return true;
     context_->swapBuffers(window_);
+    launch_trace::FramePresented();
     if (!firstFrameTraced) {
         firstFrameTraced = true;
         launch_trace::FirstFramePresented();
