@@ -9,14 +9,16 @@
 #   bench/frame_budget.sh [QUORVANE] [SECONDS] [SCREEN]
 #
 # QUORVANE defaults to build/app/quorvane, SECONDS to 10, SCREEN to 640x480 (small enough
-# that an uncapped run goes well above 30 frames a second here).
+# that an uncapped run goes well above 30 frames a second here). The 1 x 1 window comes
+# from the test host, $QUORVANE_TEST_HOST or build/tests/e2e/quorvane_test_host. A build
+# without the frame trace (an older one) gets its processor time measured only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh xvfb x11-utils >/dev/null
 program=$(realpath "${1:-build/app/quorvane}")
 seconds=${2:-10}
 screen=${3:-640x480}
-host_bin=$(realpath "$(dirname "$program")/../tests/e2e/quorvane_test_host")
+host_bin=$(realpath "${QUORVANE_TEST_HOST:-build/tests/e2e/quorvane_test_host}")
 work=$(mktemp -d)
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
