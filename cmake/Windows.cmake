@@ -63,7 +63,7 @@ if(BUILD_TESTING AND EXISTS ${QUORVANE_GTEST_SOURCE}/CMakeLists.txt)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${QUORVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   set(QUORVANE_WINDOWS_UNIT_TESTS
-    BallPhysicsTest ConfigModelTest IniDocumentTest OptionTableTest ParseNumberTest
+    BallPhysicsTest ConfigModelTest FramePacerTest IniDocumentTest OptionTableTest ParseNumberTest
     ParticleAndLightTest PerlinNoiseTest RandomTest SceneSeedTest SolidTextureTest Vec3Test)
   list(TRANSFORM QUORVANE_WINDOWS_UNIT_TESTS PREPEND ${CMAKE_SOURCE_DIR}/tests/unit/)
   list(TRANSFORM QUORVANE_WINDOWS_UNIT_TESTS APPEND .cpp)
