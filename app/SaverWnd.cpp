@@ -163,7 +163,11 @@ void SaverWnd::DestroyWindow() {
     running = false;
     // No callback of its thread outlives the window.
     watcher_.reset();
-    frameTimer_.reset();
+    // This may run inside the timer's own callback (a message box's loop during a frame).
+    if (frameTimer_) {
+        frameTimer_->Cancel();
+        frameTimer_.release()->deleteLater();
+    }
     scene_.reset();
     destroy();
     // The main window is gone: the event loop ends.
