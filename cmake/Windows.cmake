@@ -70,3 +70,42 @@ if(BUILD_TESTING AND EXISTS ${QUORVANE_GTEST_SOURCE}/CMakeLists.txt)
   add_executable(quorvane_unit_tests ${QUORVANE_WINDOWS_UNIT_TESTS})
   target_link_libraries(quorvane_unit_tests PRIVATE quorvane_core gtest gtest_main gmock)
 endif()
+
+# ---- The Windows tests under Wine -----------------------------------------------------
+# Every Windows test is named win.<Suite>.<Case> and labelled win; the cases are found in
+# the sources, so nothing runs under Wine while building.
+if(TARGET gtest)
+  include(GoogleTest)
+  if(TARGET quorvane_unit_tests)
+    get_target_property(QUORVANE_UNIT_SOURCES quorvane_unit_tests SOURCES)
+    gtest_add_tests(TARGET quorvane_unit_tests SOURCES ${QUORVANE_UNIT_SOURCES}
+      TEST_PREFIX win. TEST_LIST QUORVANE_WIN_UNIT_CASES)
+    set_tests_properties(${QUORVANE_WIN_UNIT_CASES} PROPERTIES LABELS win TIMEOUT 60)
+  endif()
+  set(QUORVANE_WIN32_TEST_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/win32/RegistryProfileStoreTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/win32/Win32DisplayModesTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/unit/FaultGraceTest.cpp)
+  add_executable(quorvane_win32_tests ${QUORVANE_WIN32_TEST_SOURCES})
+  target_link_libraries(quorvane_win32_tests PRIVATE quorvane_win32 gtest gtest_main)
+  gtest_add_tests(TARGET quorvane_win32_tests SOURCES ${QUORVANE_WIN32_TEST_SOURCES}
+    TEST_PREFIX win. TEST_LIST QUORVANE_WIN32_CASES)
+  set_tests_properties(${QUORVANE_WIN32_CASES} PROPERTIES LABELS win TIMEOUT 60)
+  # Wine keeps one idea of the screen per prefix: a test that sizes or switches it (a virtual
+  # desktop, a full-screen saver) holds this lock, and so does one that reads it.
+  set(QUORVANE_WINE_DISPLAY_CASES ${QUORVANE_WIN32_CASES})
+  list(FILTER QUORVANE_WINE_DISPLAY_CASES INCLUDE REGEX "^win\\.Win32DisplayModes")
+  set_tests_properties(${QUORVANE_WINE_DISPLAY_CASES} PROPERTIES RESOURCE_LOCK wine-display)
+
+  # Switching modes needs a display that offers some: a Wine virtual desktop does.
+  set(QUORVANE_WIN32_DESKTOP_TEST_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/win32/Win32DisplayModesDesktopTest.cpp)
+  add_executable(quorvane_win32_desktop_tests ${QUORVANE_WIN32_DESKTOP_TEST_SOURCES})
+  target_link_libraries(quorvane_win32_desktop_tests PRIVATE quorvane_win32 gtest gtest_main)
+  add_test(NAME win.DisplayModesInVirtualDesktop COMMAND bash
+    ${CMAKE_SOURCE_DIR}/tests/win32/in-virtual-desktop.sh 1024x768
+    $<TARGET_FILE:quorvane_win32_desktop_tests>)
+  set_tests_properties(win.DisplayModesInVirtualDesktop PROPERTIES LABELS win TIMEOUT 120
+    RESOURCE_LOCK wine-display)
+endif()
+# ---- end of the Windows tests under Wine ----------------------------------------------

@@ -17,3 +17,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # One self-contained program: no libgcc, libstdc++ or winpthread DLLs to ship beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Test programs run under Wine: ctest puts this in front of every Windows program it runs
+# (scripts/test-windows.sh sets up the prefix, display and wineserver it expects).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)

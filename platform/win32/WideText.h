@@ -7,3 +7,5 @@
 // U+FFFD, never an error.
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
+// The system's words for a Win32 error code, without the line break they end with.
+std::string SystemMessage(unsigned long error);

@@ -35,7 +35,17 @@ void QuietExitSoon() {
     }).detach();
 }
 
+#ifdef _WIN32
+// Windows ends a process on an unhandled fault with the exception's code, and the C
+// runtime's abort with 3.
+const auto kCrashedOnFault = testing::ExitedWithCode(static_cast<int>(0xC0000005u));
+const auto kAborted = testing::ExitedWithCode(3);
+bool EndedAbnormally(int status) { return status != 0; }
+#else
+const auto kCrashedOnFault = testing::KilledBySignal(SIGSEGV);
+const auto kAborted = testing::KilledBySignal(SIGABRT);
 bool EndedAbnormally(int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }
+#endif
 
 }  // namespace
 
@@ -71,12 +81,12 @@ TEST(FaultGraceDeathTest, AFaultNobodyExplainsStillCrashes) {
                 sys::ArmFaultGrace(50);
                 Fault();
             },
-            testing::KilledBySignal(SIGSEGV), "");
+            kCrashedOnFault, "");
     }
     EXPECT_EXIT(
         {
             sys::ArmFaultGrace(50);
             std::abort();
         },
-        testing::KilledBySignal(SIGABRT), "");
+        kAborted, "");
 }

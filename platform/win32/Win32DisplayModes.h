@@ -1,0 +1,24 @@
+#pragma once
+
+#include "system/DisplayModes.h"
+
+// Display modes of the primary display. A change is made for this process only
+// (CDS_FULLSCREEN): Windows puts the user's mode back when the process ends, however it
+// ends, so no watchdog is needed here.
+class Win32DisplayModes final : public sys::DisplayModes {
+public:
+    Win32DisplayModes() = default;
+    ~Win32DisplayModes() override { Restore(); }
+    Win32DisplayModes(const Win32DisplayModes&) = delete;
+    Win32DisplayModes& operator=(const Win32DisplayModes&) = delete;
+
+    std::optional<sys::DisplayMode> Enumerate(int index) override;
+    // The first listed mode of the requested size and, unless -1, frequency and flags; of
+    // those, one of the requested depth if there is one, as a depth the display does not
+    // offer (16 bits on current drivers) should not cost the user the saver.
+    bool Change(const sys::DisplayMode& request) override;
+    void Restore() override;
+
+private:
+    bool changed_ = false;
+};

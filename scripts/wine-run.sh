@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine for ctest: bash scripts/wine-run.sh PROGRAM.exe [ARG...]
+# Without scripts/test-windows.sh around it, it uses the build's own prefix (made on first
+# use) and keeps Wine quiet; the exit code is the program's.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-$here/build-windows/wine-prefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+[ -f "$WINEPREFIX/.quorvane-ready" ] || bash "$here/scripts/wine-prefix.sh"
+# The 64-bit loader directly: the wine wrapper complains on every start about the 32-bit
+# half that 64-bit programs do not need.
+wine=wine
+[ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
+exec "$wine" "$@"
