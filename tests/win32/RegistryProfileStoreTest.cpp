@@ -47,17 +47,25 @@ protected:
             RegSetValueExW(key, Wide(name).c_str(), 0, type, static_cast<const BYTE*>(bytes), size),
             ERROR_SUCCESS);
         RegCloseKey(key);
+        DWORD storedType = 0;
+        std::vector<BYTE> stored;
+        ASSERT_TRUE(Stored(name, storedType, stored)) << name;
+        EXPECT_EQ(stored.size(), size) << name << " was stored with other bytes";
     }
 
-    // The value as stored: its type and bytes, or false when it is missing.
+    // The value's type and bytes exactly as stored, or false when it is missing.
     bool Stored(const std::string& name, DWORD& type, std::vector<BYTE>& bytes) {
-        DWORD size = 0;
-        if (RegGetValueW(HKEY_CURRENT_USER, SectionPath().c_str(), Wide(name).c_str(),
-                         RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr, &size) != ERROR_SUCCESS)
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, SectionPath().c_str(), 0, KEY_QUERY_VALUE, &key) !=
+            ERROR_SUCCESS)
             return false;
+        DWORD size = 0;
+        LONG status = RegQueryValueExW(key, Wide(name).c_str(), nullptr, &type, nullptr, &size);
         bytes.resize(size);
-        return RegGetValueW(HKEY_CURRENT_USER, SectionPath().c_str(), Wide(name).c_str(),
-                            RRF_RT_ANY | RRF_NOEXPAND, &type, bytes.data(), &size) == ERROR_SUCCESS;
+        if (status == ERROR_SUCCESS && size > 0)
+            status = RegQueryValueExW(key, Wide(name).c_str(), nullptr, &type, bytes.data(), &size);
+        RegCloseKey(key);
+        return status == ERROR_SUCCESS;
     }
 
     std::string program_;
@@ -173,8 +181,9 @@ TEST_F(RegistryProfileStoreTest, ValuesOfTheWrongTypeOrShapeReadAsTheDefault) {
     Plant("Huge", REG_SZ, huge.c_str(), static_cast<DWORD>((huge.size() + 1) * sizeof(wchar_t)));
     Plant("Longest", REG_SZ, longest.c_str(),
           static_cast<DWORD>((longest.size() + 1) * sizeof(wchar_t)));
-    Plant("Unterminated", REG_SZ, L"abc", 3 * sizeof(wchar_t));
-    Plant("OddBytes", REG_SZ, L"ab", 2 * sizeof(wchar_t) + 1);
+    // The API adds a terminator the count left out only when one follows in memory.
+    Plant("Unterminated", REG_SZ, L"abcd", 3 * sizeof(wchar_t));
+    Plant("OddBytes", REG_SZ, L"abcd", 2 * sizeof(wchar_t) + 1);
     Plant("EmbeddedNul", REG_SZ, L"ab\0cd", 6 * sizeof(wchar_t));
     Plant("NoBytes", REG_SZ, nullptr, 0);
     Plant("Expandable", REG_EXPAND_SZ, L"1.5", 4 * sizeof(wchar_t));
@@ -199,8 +208,12 @@ TEST_F(RegistryProfileStoreTest, ValuesOfTheWrongTypeOrShapeReadAsTheDefault) {
          {TextCase{"Huge", "default"}, TextCase{"Longest", std::string(longest.size(), '5')},
           TextCase{"Unterminated", "abc"}, TextCase{"OddBytes", "ab"},
           TextCase{"EmbeddedNul", "ab"}, TextCase{"NoBytes", ""}, TextCase{"Expandable", "default"},
-          TextCase{"Number", "default"}, TextCase{"Multi", "default"}})
-        EXPECT_EQ(store.GetProfileString(kSection, c.name, "default"), c.expected) << c.name;
+          TextCase{"Number", "default"}, TextCase{"Multi", "default"}}) {
+        // Compared whole but reported short: the planted texts run to 64 KiB.
+        const std::string got = store.GetProfileString(kSection, c.name, "default");
+        EXPECT_TRUE(got == c.expected)
+            << c.name << " gave " << got.size() << " bytes: " << got.substr(0, 20);
+    }
 }
 
 TEST_F(RegistryProfileStoreTest, AFailedCommitSaysWhyAndKeepsTheWritesForTheNextTry) {
