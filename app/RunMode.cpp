@@ -40,3 +40,32 @@ std::optional<uint32_t> ParseWindowId(std::string_view text) {
     if (ec != std::errc() || ptr != end || value == 0 || value > 0x1FFFFFFF) return std::nullopt;
     return static_cast<uint32_t>(value);
 }
+
+std::optional<uint32_t> ParseWindowHandle(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    int base = 10;
+    if (!negative && text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x') {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    if (text.empty()) return std::nullopt;
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+    if (ec != std::errc() || ptr != end || value == 0) return std::nullopt;
+    if (negative) {
+        if (value > 0x80000000u) return std::nullopt;
+        return static_cast<uint32_t>(0x100000000u - value);
+    }
+    if (value > 0xFFFFFFFFu) return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
+std::optional<uint32_t> ConfigurationOwner(int argc, const char* const* argv) {
+    if (argc < 2 || !MatchSwitch(argv[1], "c")) return std::nullopt;
+    std::string_view argument = argv[1];
+    const size_t colon = argument.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    return ParseWindowHandle(argument.substr(colon + 1));
+}

@@ -56,7 +56,7 @@ bool SaverAppCore::InitInstance(int argc, const char* const* argv) {
                 exitCode = kPreviewFailedExit;
                 return false;
             }
-            const auto host = ParseWindowId(argv[2]);
+            const auto host = ParsePreviewHost(argv[2]);
             if (!host) {
                 std::fprintf(stderr,
                              "quorvane: \"%s\" is not a window id (decimal, or hexadecimal with "

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "app/RunMode.h"
 #include "system/DisplayModes.h"
@@ -58,6 +60,11 @@ protected:
     // Creates the preview window inside the host window. Failed when the host does not
     // exist or the window could not be made; every failure has been reported.
     virtual GuestWindow CreatePreviewWindow(uint32_t hostWindow) = 0;
+    // The preview's host window as the second argument names it; X11 window ids unless
+    // the platform's handles look different.
+    virtual std::optional<uint32_t> ParsePreviewHost(std::string_view text) const {
+        return ParseWindowId(text);
+    }
     // Reads the screen size (after the switch), hides the cursor and creates the
     // top-most window. False when it could not be created (its own message shown).
     virtual bool CreateFullScreenWindow() = 0;

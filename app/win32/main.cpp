@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "app/HostCommandLine.h"
+#include "app/RunMode.h"
+#include "app/win32/Win32SaverApp.h"
+#include "platform/win32/RegistryProfileStore.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Alerts.h"
+#include "platform/win32/Win32DisplayModes.h"
 #include "system/Alerts.h"
+#include "system/DisplayModes.h"
 
 namespace {
 
@@ -44,14 +49,28 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     const int argc = static_cast<int>(argv.size());
     argv.push_back(nullptr);
 
-    sys::SetApplicationName(ProgramBaseName());
-    static Win32Alerts alerts;
-    sys::SetAlerts(&alerts);
-
     if (argc > 1 && std::string(argv[1]) == "--version") {
         std::fputs(HostCommandLine::VersionText().c_str(), stdout);
         std::fflush(stdout);
         return 0;
     }
-    return 0;
+    // Anything the host conventions do not know ends at once, touching nothing.
+    if (ChooseRunMode(argc, argv.data()) == RunMode::None) return 0;
+
+    // The saver draws in the screen's own pixels, not in a picture Windows stretches.
+    SetProcessDPIAware();
+    sys::SetApplicationName(ProgramBaseName());
+    static Win32Alerts alerts;
+    sys::SetAlerts(&alerts);
+    Win32DisplayModes modes;
+    sys::SetDisplayModes(&modes);
+    RegistryProfileStore store(sys::ApplicationName());
+
+    Win32SaverApp saver(store, &modes);
+    if (const auto owner = ConfigurationOwner(argc, argv.data()))
+        saver.configurationOwner = WindowFromHandleNumber(*owner);
+    const int code = saver.Run(argc, argv.data());
+    sys::SetDisplayModes(nullptr);
+    sys::SetAlerts(nullptr);
+    return code;
 }

@@ -60,4 +60,42 @@ TEST(RunModeTest, WindowIdsInDecimalAndHex) {
         EXPECT_FALSE(ParseWindowId(bad).has_value()) << "'" << bad << "'";
 }
 
+// Windows hosts print handles in decimal, some of them signed; 32 bits are significant.
+TEST(RunModeTest, WindowHandlesAsWindowsHostsPrintThem) {
+    EXPECT_EQ(ParseWindowHandle("65608"), 65608u);
+    EXPECT_EQ(ParseWindowHandle("0x10048"), 0x10048u);
+    EXPECT_EQ(ParseWindowHandle("4294967295"), 0xFFFFFFFFu);
+    EXPECT_EQ(ParseWindowHandle("-2"), 0xFFFFFFFEu);
+    EXPECT_EQ(ParseWindowHandle("-2147483648"), 0x80000000u);
+    for (const char* bad :
+         {"", "0", "-0", "-", "0x", "12abc", " 12", "4294967296", "-2147483649", "-0x10", "+5"})
+        EXPECT_FALSE(ParseWindowHandle(bad).has_value()) << "'" << bad << "'";
+}
+
+TEST(RunModeTest, ConfigurationOwnerFromTheColonForm) {
+    struct Case {
+        std::vector<const char*> args;
+        std::optional<uint32_t> owner;
+    };
+    const std::vector<Case> cases = {
+        {{"/c:1234"}, 1234u},
+        {{"-C:0x20"}, 0x20u},
+        {{"c:-2"}, 0xFFFFFFFEu},
+        {{"/c"}, std::nullopt},
+        {{}, std::nullopt},
+        {{"/c:"}, std::nullopt},
+        {{"/c:abc"}, std::nullopt},
+        {{"/c", "1234"}, std::nullopt},
+        // Only a configuration run has an owner.
+        {{"/p:1234"}, std::nullopt},
+        {{"/s:1234"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"quorvane"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(ConfigurationOwner(static_cast<int>(argv.size()), argv.data()), c.owner)
+            << (c.args.empty() ? "(none)" : c.args[0]);
+    }
+}
+
 }  // namespace

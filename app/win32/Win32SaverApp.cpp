@@ -1,0 +1,95 @@
+#include "app/win32/Win32SaverApp.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr wchar_t kFullScreenMutex[] = L"Local\\Quorvane full-screen saver";
+// How often a preview looks whether its host's window still exists.
+constexpr DWORD kHostPollMs = 100;
+
+DWORD WINAPI WatchHost(void* host) {
+    // Scene construction keeps the message loop busy for seconds, and a host that ends
+    // without destroying its window first leaves ours without a parent: a preview has
+    // nothing to save or restore, so the end of the host's window ends the process.
+    while (IsWindow(static_cast<HWND>(host))) Sleep(kHostPollMs);
+    TerminateProcess(GetCurrentProcess(), 0);
+    return 0;
+}
+
+}  // namespace
+
+HWND WindowFromHandleNumber(uint32_t number) {
+    return reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(number)));
+}
+
+Win32SaverApp::Win32SaverApp(sys::ProfileStore& store, sys::DisplayModes* modes)
+    : SaverAppCore(store, modes) {}
+
+Win32SaverApp::~Win32SaverApp() {
+    saverWnd.reset();
+    if (fullScreenClaim_) CloseHandle(fullScreenClaim_);
+}
+
+bool Win32SaverApp::ClaimFullScreen() {
+    fullScreenClaim_ = CreateMutexW(nullptr, FALSE, kFullScreenMutex);
+    if (fullScreenClaim_ && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(fullScreenClaim_);
+        fullScreenClaim_ = nullptr;
+        return false;
+    }
+    // Without the mutex the saver runs as if it were alone.
+    return true;
+}
+
+SaverAppCore::GuestWindow Win32SaverApp::CreatePreviewWindow(uint32_t hostWindow) {
+    HWND host = WindowFromHandleNumber(hostWindow);
+    RECT client{};
+    if (!IsWindow(host) || !GetClientRect(host, &client)) {
+        std::fprintf(stderr, "quorvane: there is no window 0x%x (%u) to preview in\n", hostWindow,
+                     hostWindow);
+        return GuestWindow::Failed;
+    }
+    HANDLE watcher = CreateThread(nullptr, 0, WatchHost, host, 0, nullptr);
+    if (watcher) CloseHandle(watcher);
+    saverWnd = std::make_unique<Win32SaverWnd>(store_);
+    saverWnd->clientWidth = client.right - client.left;
+    saverWnd->clientHeight = client.bottom - client.top;
+    saverWnd->modeName = "Preview";
+    return saverWnd->Create(0, WS_CHILD | WS_VISIBLE, client, host) ? GuestWindow::Created
+                                                                    : GuestWindow::Failed;
+}
+
+bool Win32SaverApp::CreateFullScreenWindow() {
+    saverWnd = std::make_unique<Win32SaverWnd>(store_);
+    // Read after the switch, so it is the size of the new mode.
+    const RECT rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    saverWnd->clientWidth = rect.right;
+    saverWnd->clientHeight = rect.bottom;
+    ShowCursor(FALSE);
+    saverWnd->modeName = "Saver";
+    return saverWnd->Create(WS_EX_TOPMOST | WS_EX_APPWINDOW, WS_POPUP | WS_VISIBLE, rect, nullptr);
+}
+
+SaverAppCore::GuestWindow Win32SaverApp::CreateHostWindow(uint32_t) {
+    // The X11 hosts' conventions; Windows hosts use /p.
+    std::fprintf(stderr, "quorvane: there is no host mode on Windows; use /p <window>\n");
+    return GuestWindow::Failed;
+}
+
+int Win32SaverApp::ExecEventLoop() {
+    MSG msg;
+    for (;;) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (saverWnd && saverWnd->WantsFrame())
+            saverWnd->OnPaint();
+        else
+            WaitMessage();  // paused, hidden or ending: no frames, no CPU
+    }
+}
+
+void Win32SaverApp::QuitEventLoop(int code) { PostQuitMessage(code); }

@@ -1,0 +1,218 @@
+#include "app/win32/Win32SaverWnd.h"
+
+#include <windowsx.h>
+
+#include "app/SceneSetup.h"
+#include "platform/win32/ResourceIcon.h"
+#include "platform/win32/WglSurface.h"
+#include "render/GLContext.h"
+#include "resources/ResourceIds.h"
+#include "scene/Scene.h"
+#include "system/Alerts.h"
+#include "system/Clock.h"
+#include "system/Quit.h"
+#include "system/Resources.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"QuorvaneSaverWnd";
+constexpr wchar_t kTitle[] = L"Quorvane 2.0";
+
+// The mouse rule's state lives as long as the process.
+input::MouseRule& MouseState() {
+    static input::MouseRule rule;
+    return rule;
+}
+
+bool RegisterClassOnce(WNDPROC procedure, HICON icon) {
+    static bool registered = false;
+    if (registered) return true;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    // Own DC: the GL context keeps the device context for the window's life.
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hIcon = icon;
+    wc.hIconSm = icon;
+    // No cursor: full screen sets its transparent one on WM_SETCURSOR, a preview shows
+    // its host's. No brush: nothing may be erased under the GL picture.
+    wc.lpszClassName = kClassName;
+    registered = RegisterClassExW(&wc) != 0;
+    return registered;
+}
+
+}  // namespace
+
+Win32SaverWnd::Win32SaverWnd(sys::ProfileStore& store) : store_(store) {
+    icon_ = IconFromBitmapResource(sys::GetResources().FindIcon(res::kIcon), false);
+}
+
+Win32SaverWnd::~Win32SaverWnd() {
+    scene_.reset();
+    surface_.reset();
+    if (hwnd_) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        ::DestroyWindow(hwnd_);
+    }
+    if (cursor_) DestroyCursor(cursor_);
+    if (icon_) DestroyIcon(icon_);
+}
+
+bool Win32SaverWnd::Create(DWORD exStyle, DWORD style, const RECT& rect, HWND parent) {
+    if (FullScreen())
+        cursor_ = IconFromBitmapResource(sys::GetResources().FindCursor(res::kCursor), true);
+    HWND created = nullptr;
+    if (RegisterClassOnce(WindowProc, icon_)) {
+        created =
+            CreateWindowExW(exStyle, kClassName, kTitle, style | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                            rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                            parent, nullptr, GetModuleHandleW(nullptr), this);
+    }
+    if (!created) {
+        sys::GetAlerts().Show("Can't initalise Window ..", "CreateEx Error", sys::AlertIcon::Error);
+        return false;
+    }
+    // The first size notification follows creation; those during it came before the scene
+    // was whole.
+    if (scene_ && running && !sys::QuitRequested()) scene_->Resize(clientWidth, clientHeight);
+    return true;
+}
+
+void Win32SaverWnd::OnCreate() {
+    surface_ = std::make_unique<WglSurface>(hwnd_, FullScreen());
+    if (!scene_) scene_ = std::make_unique<Scene>(surface_.get());
+    if (!scene_->glContext->created) {
+        // Its message has been shown. Nothing can ever be drawn, so no frame would show
+        // what ends the run: end it now, restoring the mode.
+        sys::RequestQuit(0);
+        return;
+    }
+    ApplySettingsToScene(store_, *scene_, modeName == "Preview");
+    scene_->glContext->width = clientWidth;
+    scene_->glContext->height = clientHeight;
+    scene_->Init();
+    running = true;
+}
+
+void Win32SaverWnd::DestroyWindow() {
+    running = false;
+    scene_.reset();
+    surface_.reset();
+    if (hwnd_) ::DestroyWindow(hwnd_);
+}
+
+bool Win32SaverWnd::WantsFrame() const {
+    return scene_ && running && hwnd_ && !sys::QuitRequested() && !sys::DrawingStopped() &&
+           IsWindowVisible(hwnd_) && !IsIconic(hwnd_);
+}
+
+void Win32SaverWnd::OnPaint() {
+    if (WantsFrame()) scene_->Render();
+}
+
+void Win32SaverWnd::Close() {
+    if (hwnd_) SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void Win32SaverWnd::Apply(input::KeyAction action) {
+    switch (action) {
+        case input::KeyAction::TogglePause:
+            running = !running;
+            if (scene_) scene_->lastFrameTime = TimeGetTime();
+            break;
+        case input::KeyAction::ToggleStatistics:
+            if (scene_) scene_->showStatistics = !scene_->showStatistics;
+            break;
+        case input::KeyAction::Close:
+            Close();
+            break;
+        case input::KeyAction::None:
+            break;
+    }
+}
+
+LRESULT CALLBACK Win32SaverWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Win32SaverWnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self && message == WM_NCCREATE) {
+        self =
+            static_cast<Win32SaverWnd*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+    const LRESULT result = self->OnMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) self->hwnd_ = nullptr;
+    return result;
+}
+
+LRESULT Win32SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool fullScreen = FullScreen();
+    switch (message) {
+        case WM_CREATE:
+            building_ = true;
+            OnCreate();
+            building_ = false;
+            return 0;
+        case WM_SIZE:
+            // Ignored while the scene is built: the console prints into the front buffer
+            // until the first size notification after creation.
+            if (scene_ && !building_ && running) scene_->Resize(LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_PAINT:
+            // Frames come from the message loop whenever it is idle; a paint request only
+            // needs the update region cleared, or it would keep arriving.
+            ValidateRect(hwnd_, nullptr);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SETCURSOR:
+            if (!fullScreen) break;
+            SetCursor(cursor_);
+            return TRUE;
+        case WM_KEYDOWN:
+            Apply(input::OnKeyDown(static_cast<int>(wParam), fullScreen));
+            return 0;
+        case WM_SYSKEYDOWN:
+        case WM_SYSCHAR:
+            Apply(input::OnSystemKey(fullScreen));
+            return 0;
+        case WM_KILLFOCUS:
+            Apply(input::OnFocusLost(fullScreen));
+            return 0;
+        case WM_ACTIVATEAPP:
+            // Another program took over the screen, perhaps without our window ever having
+            // had the keyboard focus.
+            if (!wParam) Apply(input::OnFocusLost(fullScreen));
+            return 0;
+        case WM_MOUSEMOVE:
+            if (MouseState().OnMouseMove(static_cast<float>(GET_X_LPARAM(lParam)),
+                                         static_cast<float>(GET_Y_LPARAM(lParam)), TimeGetTime(),
+                                         fullScreen))
+                Close();
+            return 0;
+        case WM_SYSCOMMAND: {
+            // The low four bits are the system's own.
+            const WPARAM command = wParam & 0xFFF0;
+            if ((command == SC_SCREENSAVE || command == SC_CLOSE) &&
+                input::SwallowCloseRequest(fullScreen))
+                return 0;
+            break;
+        }
+        case WM_CLOSE:
+            DestroyWindow();
+            return 0;
+        case WM_DESTROY:
+            // A preview's host destroyed its window and ours with it: the scene goes while
+            // its window still exists.
+            running = false;
+            scene_.reset();
+            surface_.reset();
+            // The main window is gone: the message loop ends.
+            sys::RequestQuit(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "app/InputRules.h"
+
+class Scene;
+class WglSurface;
+namespace sys {
+class ProfileStore;
+}
+
+// The one window of full-screen and preview mode on Win32: builds the scene while it is
+// created, draws a frame whenever the message loop has nothing else to do, and applies
+// the exit rules.
+class Win32SaverWnd {
+public:
+    explicit Win32SaverWnd(sys::ProfileStore& store);
+    ~Win32SaverWnd();
+    Win32SaverWnd(const Win32SaverWnd&) = delete;
+    Win32SaverWnd& operator=(const Win32SaverWnd&) = delete;
+
+    // Creates the window on `rect` with the given styles, a child of `parent` when one is
+    // given. Shows "CreateEx Error" and returns false on failure.
+    bool Create(DWORD exStyle, DWORD style, const RECT& rect, HWND parent);
+    // Deletes the scene (and with it the GL context), then the window.
+    void DestroyWindow();
+
+    // True while a frame should be drawn; false lets the loop sleep until a message comes.
+    bool WantsFrame() const;
+    // One frame.
+    void OnPaint();
+
+    bool FullScreen() const { return modeName == "Saver"; }
+    HWND Handle() const { return hwnd_; }
+    Scene* GetScene() const { return scene_.get(); }
+
+    int clientWidth = 0;
+    int clientHeight = 0;
+    std::string modeName;
+    bool running = false;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCreate();
+    void Apply(input::KeyAction action);
+    // Sends the close message to the window itself.
+    void Close();
+
+    sys::ProfileStore& store_;
+    HWND hwnd_ = nullptr;
+    HICON icon_ = nullptr;
+    HCURSOR cursor_ = nullptr;  // the transparent one of full screen; null hides it too
+    std::unique_ptr<WglSurface> surface_;
+    std::unique_ptr<Scene> scene_;
+    bool building_ = false;  // inside OnCreate: size changes wait for the scene
+};
