@@ -17,6 +17,13 @@ void ResetQuitRequest();
 // progress is left unfinished and unshown. The quit itself still comes through
 // RequestQuit on the main thread.
 void StopDrawing();
+// On the drawing thread; also runs the input poll when one is installed.
 bool DrawingStopped();
+
+// A platform whose input reaches the program only through the drawing thread's own
+// message queue looks at it from here while a long frame or the scene's start-up keeps
+// that thread away from its loop: DrawingStopped calls `poll` at most every `intervalMs`.
+// Null removes it.
+void SetInputPoll(void (*poll)(), double intervalMs);
 
 }  // namespace sys

@@ -18,6 +18,13 @@ namespace {
 constexpr wchar_t kClassName[] = L"QuorvaneSaverWnd";
 constexpr wchar_t kTitle[] = L"Quorvane 2.0";
 
+// Long enough apart that a frame loses nothing to it, close enough for a key to feel
+// answered.
+constexpr double kInputPollMs = 50;
+
+// The full-screen window, whose input the drawing checks look at.
+Win32SaverWnd* polledWindow = nullptr;
+
 // The mouse rule's state lives as long as the process.
 input::MouseRule& MouseState() {
     static input::MouseRule rule;
@@ -49,6 +56,7 @@ Win32SaverWnd::Win32SaverWnd(sys::ProfileStore& store) : store_(store) {
 }
 
 Win32SaverWnd::~Win32SaverWnd() {
+    StopPolling();
     scene_.reset();
     surface_.reset();
     if (hwnd_) {
@@ -75,7 +83,9 @@ bool Win32SaverWnd::Create(DWORD exStyle, DWORD style, const RECT& rect, HWND pa
     }
     // The first size notification follows creation; those during it came before the scene
     // was whole.
-    if (scene_ && running && !sys::QuitRequested()) scene_->Resize(clientWidth, clientHeight);
+    // A key during the start-up has stopped it: the close waits in the queue.
+    if (scene_ && running && !sys::QuitRequested() && !sys::DrawingStopped())
+        scene_->Resize(clientWidth, clientHeight);
     return true;
 }
 
@@ -91,12 +101,15 @@ void Win32SaverWnd::OnCreate() {
     ApplySettingsToScene(store_, *scene_, modeName == "Preview");
     scene_->glContext->width = clientWidth;
     scene_->glContext->height = clientHeight;
+    busy_ = true;
     scene_->Init();
+    busy_ = false;
     running = true;
 }
 
 void Win32SaverWnd::DestroyWindow() {
     running = false;
+    StopPolling();
     scene_.reset();
     surface_.reset();
     if (hwnd_) ::DestroyWindow(hwnd_);
@@ -108,11 +121,42 @@ bool Win32SaverWnd::WantsFrame() const {
 }
 
 void Win32SaverWnd::OnPaint() {
-    if (WantsFrame()) scene_->Render();
+    if (!WantsFrame()) return;
+    busy_ = true;
+    scene_->Render();
+    busy_ = false;
+    if (pendingWidth_ > 0 && scene_) {
+        scene_->Resize(pendingWidth_, pendingHeight_);
+        pendingWidth_ = pendingHeight_ = 0;
+    }
 }
 
 void Win32SaverWnd::Close() {
-    if (hwnd_) SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+    if (!hwnd_) return;
+    if (busy_) {
+        sys::StopDrawing();
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return;
+    }
+    SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void Win32SaverWnd::StopPolling() {
+    if (polledWindow != this) return;
+    sys::SetInputPoll(nullptr, 0);
+    polledWindow = nullptr;
+}
+
+void Win32SaverWnd::PollInput() {
+    Win32SaverWnd* self = polledWindow;
+    if (!self || !self->hwnd_) return;
+    // Peeking also delivers messages sent to the window (focus, activation) and, under
+    // Wine, reads the display's events at all.
+    MSG msg;
+    while (PeekMessageW(&msg, self->hwnd_, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+        DispatchMessageW(&msg);
+    while (PeekMessageW(&msg, self->hwnd_, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE))
+        DispatchMessageW(&msg);
 }
 
 void Win32SaverWnd::Apply(input::KeyAction action) {
@@ -150,6 +194,10 @@ LRESULT Win32SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const bool fullScreen = FullScreen();
     switch (message) {
         case WM_CREATE:
+            if (fullScreen) {
+                polledWindow = this;
+                sys::SetInputPoll(&Win32SaverWnd::PollInput, kInputPollMs);
+            }
             building_ = true;
             OnCreate();
             building_ = false;
@@ -200,12 +248,18 @@ LRESULT Win32SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         }
         case WM_CLOSE:
+            // Sent by another program while we draw: the scene goes once the frame stops.
+            if (busy_) {
+                Close();
+                return 0;
+            }
             DestroyWindow();
             return 0;
         case WM_DESTROY:
             // A preview's host destroyed its window and ours with it: the scene goes while
             // its window still exists.
             running = false;
+            StopPolling();
             scene_.reset();
             surface_.reset();
             // The main window is gone: the message loop ends.

@@ -48,8 +48,13 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCreate();
     void Apply(input::KeyAction action);
-    // Sends the close message to the window itself.
+    // Sends the close message to the window itself; while the scene is drawn or built,
+    // stops the drawing and posts it instead, for the loop to handle.
     void Close();
+    // Full screen: input that waits while the thread is busy drawing or building, handed
+    // to the window by the core's drawing checks.
+    static void PollInput();
+    void StopPolling();
 
     sys::ProfileStore& store_;
     HWND hwnd_ = nullptr;
@@ -58,4 +63,7 @@ private:
     std::unique_ptr<WglSurface> surface_;
     std::unique_ptr<Scene> scene_;
     bool building_ = false;  // inside OnCreate: size changes wait for the scene
+    bool busy_ = false;      // building or drawing: the scene must not go now
+    int pendingWidth_ = 0;   // a size that came during a frame
+    int pendingHeight_ = 0;
 };

@@ -1,6 +1,7 @@
 # /s under Wine, in a virtual desktop because bare Xvfb offers no display modes: a moving
 # picture in the stored mode and the desktop's own mode back afterwards, one saver at a
-# time, the end on a key and on mouse travel; hostile stored values neither hang nor crash.
+# time, the system's close swallowed, P, the end on mouse travel and on a key; hostile
+# stored values neither hang nor crash, and at the largest values a key still ends it.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/winlib.sh"
 start_xvfb 1280x1024x24
@@ -89,8 +90,8 @@ xdotool key p
 wait_for_motion "$WINDOW" 10 || fail "the picture does not move again after a second P"
 saver_running /s || fail "P ended the saver"
 
-xdotool key x
-expect_end "a key"
+xdotool mousemove 100 100 sleep 0.1 mousemove 400 300 sleep 0.1 mousemove 700 500
+expect_end "720 pixels of mouse travel"
 for _ in $(seq 50); do
     [ "$(desktop_size)" = 1024x768 ] && break
     sleep 0.1
@@ -101,8 +102,30 @@ done
 store_settings '"NoBalls"=dword:ffffffff' '"BaExp"="inf"'
 start_saver 1024x768
 [ "$(desktop_size)" = 1024x768 ] || fail "no mode stored, yet the desktop is $(desktop_size)"
-xdotool mousemove 100 100 sleep 0.1 mousemove 500 400 sleep 0.1 mousemove 900 700
-expect_end "900 pixels of mouse travel"
+xdotool key x
+expect_end "a key"
+
+# Everything at its largest: the start-up alone takes many seconds under Wine, and a key
+# a second into it still ends the saver. The bound is generous: a saver that waits for the
+# start-up to finish misses it by many seconds.
+store_settings '"NoBalls"=dword:000003e8' '"BaDetail"=dword:00000064' \
+    '"BgNumSta"=dword:00004e20' '"BaRadMin"="100"' '"BaRadMax"="100"'
+start=$(now_ms)
+"$WINE" explorer "/desktop=$DESKTOP,1024x768" "$(winepath_of "$SCR")" /s >>"$WORK/stderr" 2>&1 &
+PIDS+=($!)
+WINDOW=$(wait_for_window "Quorvane 2.0" 60) || fail "no saver window at the largest values"
+sleep 1
+start=$(now_ms)
+xdotool key x
+gone=""
+for _ in $(seq 300); do
+    xwininfo -id "$WINDOW" >/dev/null 2>&1 || { gone=$(now_ms); break; }
+    sleep 0.1
+done
+[ -n "$gone" ] || fail "a key during the start-up at the largest values did not end the saver"
+echo "window gone $((gone - start)) ms after a key during the start-up at the largest values"
+[ $((gone - start)) -lt 5000 ] || fail "the key waited for the start-up ($((gone - start)) ms)"
+expect_end "a key during the start-up"
 
 if grep -Eiq "unhandled|exception|fault" "$WORK/stderr"; then
     cat "$WORK/stderr" >&2
