@@ -85,10 +85,16 @@ int Win32SaverApp::ExecEventLoop() {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        if (saverWnd && saverWnd->WantsFrame())
+        if (!saverWnd || !saverWnd->WantsFrame()) {
+            WaitMessage();  // paused, hidden or ending: no frames, no CPU
+            continue;
+        }
+        // Within a frame budget, input is handled while the next frame waits for its time.
+        const DWORD wait = saverWnd->MsUntilNextFrame();
+        if (wait == 0)
             saverWnd->OnPaint();
         else
-            WaitMessage();  // paused, hidden or ending: no frames, no CPU
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "app/win32/Win32SaverWnd.h"
 
+#include <mmsystem.h>
 #include <windowsx.h>
+
+#include <chrono>
 
 #include "app/SceneSetup.h"
 #include "platform/win32/ResourceIcon.h"
@@ -8,6 +11,7 @@
 #include "render/GLContext.h"
 #include "resources/ResourceIds.h"
 #include "scene/Scene.h"
+#include "settings/Settings.h"
 #include "system/Alerts.h"
 #include "system/Clock.h"
 #include "system/Quit.h"
@@ -24,6 +28,12 @@ constexpr double kInputPollMs = 50;
 
 // The full-screen window, whose input the drawing checks look at.
 Win32SaverWnd* polledWindow = nullptr;
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The mouse rule's state lives as long as the process.
 input::MouseRule& MouseState() {
@@ -84,8 +94,10 @@ bool Win32SaverWnd::Create(DWORD exStyle, DWORD style, const RECT& rect, HWND pa
     // The first size notification follows creation; those during it came before the scene
     // was whole.
     // A key during the start-up has stopped it: the close waits in the queue.
-    if (scene_ && running && !sys::QuitRequested() && !sys::DrawingStopped())
+    if (scene_ && running && !sys::QuitRequested() && !sys::DrawingStopped()) {
         scene_->Resize(clientWidth, clientHeight);
+        UpdateFramePeriod(clientWidth, clientHeight);
+    }
     return true;
 }
 
@@ -98,7 +110,10 @@ void Win32SaverWnd::OnCreate() {
         sys::RequestQuit(0);
         return;
     }
-    ApplySettingsToScene(store_, *scene_, modeName == "Preview");
+    const SaverValues values = Settings::LoadForSaver(store_, modeName == "Preview");
+    ApplySettingsToScene(values, *scene_);
+    frameDelay_ = values.frameDelay;
+    maxFps_ = values.maxFps;
     scene_->glContext->width = clientWidth;
     scene_->glContext->height = clientHeight;
     busy_ = true;
@@ -122,13 +137,30 @@ bool Win32SaverWnd::WantsFrame() const {
 
 void Win32SaverWnd::OnPaint() {
     if (!WantsFrame()) return;
+    if (pacer_.period() > 0) nextFrameAt_ = pacer_.FrameStarted(NowNs());
     busy_ = true;
     scene_->Render();
     busy_ = false;
     if (pendingWidth_ > 0 && scene_) {
         scene_->Resize(pendingWidth_, pendingHeight_);
+        UpdateFramePeriod(pendingWidth_, pendingHeight_);
         pendingWidth_ = pendingHeight_ = 0;
     }
+}
+
+DWORD Win32SaverWnd::MsUntilNextFrame() const {
+    if (pacer_.period() == 0) return 0;
+    const int64_t wait = nextFrameAt_ - NowNs();
+    return wait <= 0 ? 0 : static_cast<DWORD>((wait + 999999) / 1000000);
+}
+
+void Win32SaverWnd::UpdateFramePeriod(int width, int height) {
+    const int64_t period = FramePacer::Period(frameDelay_, maxFps_, width, height);
+    if (period == pacer_.period()) return;
+    // The waits between paced frames are a few milliseconds long; the default tick of
+    // 15.6 ms would blur them. Windows undoes it when the process ends.
+    if (period > 0 && pacer_.period() == 0) timeBeginPeriod(1);
+    pacer_.SetPeriod(period);
 }
 
 void Win32SaverWnd::Close() {
@@ -205,7 +237,15 @@ LRESULT Win32SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             // Ignored while the scene is built: the console prints into the front buffer
             // until the first size notification after creation.
-            if (scene_ && !building_ && running) scene_->Resize(LOWORD(lParam), HIWORD(lParam));
+            if (!scene_ || building_ || !running) return 0;
+            // Not in the middle of a frame: it takes effect when the frame is out.
+            if (busy_) {
+                pendingWidth_ = LOWORD(lParam);
+                pendingHeight_ = HIWORD(lParam);
+                return 0;
+            }
+            scene_->Resize(LOWORD(lParam), HIWORD(lParam));
+            UpdateFramePeriod(LOWORD(lParam), HIWORD(lParam));
             return 0;
         case WM_PAINT:
             // Frames come from the message loop whenever it is idle; a paint request only

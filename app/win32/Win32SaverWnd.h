@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/InputRules.h"
+#include "scene/FramePacer.h"
 
 class Scene;
 class WglSurface;
@@ -33,6 +34,8 @@ public:
     bool WantsFrame() const;
     // One frame.
     void OnPaint();
+    // Milliseconds until the frame budget lets the next frame start; 0 when it may now.
+    DWORD MsUntilNextFrame() const;
 
     bool FullScreen() const { return modeName == "Saver"; }
     HWND Handle() const { return hwnd_; }
@@ -47,6 +50,8 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCreate();
+    // The frame budget for a client area of this size.
+    void UpdateFramePeriod(int width, int height);
     void Apply(input::KeyAction action);
     // Sends the close message to the window itself; while the scene is drawn or built,
     // stops the drawing and posts it instead, for the loop to handle.
@@ -62,6 +67,10 @@ private:
     HCURSOR cursor_ = nullptr;  // the transparent one of full screen; null hides it too
     std::unique_ptr<WglSurface> surface_;
     std::unique_ptr<Scene> scene_;
+    FramePacer pacer_;
+    int64_t nextFrameAt_ = 0;  // steady clock, ns
+    int frameDelay_ = 0;       // microseconds
+    int maxFps_ = 0;
     bool building_ = false;  // inside OnCreate: size changes wait for the scene
     bool busy_ = false;      // building or drawing: the scene must not go now
     int pendingWidth_ = 0;   // a size that came during a frame
