@@ -1,7 +1,5 @@
 #include "app/HeadlessRenderer.h"
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -13,15 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessPlatform.h"
 #include "app/RenderOptions.h"
 #include "app/SceneSetup.h"
-#include "platform/egl/EglSurface.h"
-#include "platform/qt/QtProfileStore.h"
+#include "render/FrameReadback.h"
 #include "render/GLContext.h"
-#include "render/PngWriter.h"
 #include "scene/Scene.h"
 #include "scene/SceneSeed.h"
-#include "settings/Settings.h"
 #include "system/Clock.h"
 #include "system/Quit.h"
 
@@ -39,15 +35,6 @@ public:
     double now = 1000;
 };
 
-// The settings file is named after the program file, as the saver window's store is;
-// there is no Qt application here to ask for that name.
-std::string ProgramBaseName(const char* argv0) {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || program.empty()) program = argv0 ? argv0 : "quorvane";
-    return program.stem().string();
-}
-
 // The picture without its alpha channel: the clear colour's alpha is 0, and a viewer
 // would show the sky as transparent.
 void DropAlpha(const std::vector<uint8_t>& rgba, std::vector<uint8_t>& rgb) {
@@ -60,13 +47,14 @@ void DropAlpha(const std::vector<uint8_t>& rgba, std::vector<uint8_t>& rgb) {
     }
 }
 
-// Processor time of every thread of the process (the driver rasterises on threads of its
-// own): on a busy machine it tells more about the work than the clock does.
-double ProcessCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
+// Paths arrive and leave as UTF-8 on every platform.
+std::filesystem::path Utf8Path(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string Utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -76,7 +64,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-int RunHeadlessRenderer(int argc, char** argv) {
+int RunHeadlessRenderer(int argc, const char* const* argv, HeadlessPlatform& platform) {
     const std::optional<RenderOptions> parsed = RenderOptions::Parse(argc, argv);
     if (!parsed) {
         std::fputs(kUsage, stderr);
@@ -87,7 +75,7 @@ int RunHeadlessRenderer(int argc, char** argv) {
     namespace fs = std::filesystem;
     if (!options.bench) {
         std::error_code error;
-        fs::create_directories(options.directory, error);
+        fs::create_directories(Utf8Path(options.directory), error);
         if (error) {
             std::fprintf(stderr, "cannot create %s: %s\n", options.directory.c_str(),
                          error.message().c_str());
@@ -101,33 +89,32 @@ int RunHeadlessRenderer(int argc, char** argv) {
 
     int result = 0;
     {
-        EglSurface surface(options.width, options.height);
-        auto scene = std::make_unique<Scene>(&surface);
+        const std::unique_ptr<sys::GLSurface> surface =
+            platform.MakeSurface(options.width, options.height);
+        auto scene = std::make_unique<Scene>(surface.get());
         if (!scene->glContext->renderingContext) {
-            std::fputs("no offscreen OpenGL context (EGL surfaceless)\n", stderr);
+            std::fprintf(stderr, "no offscreen OpenGL context (%s)\n", platform.SurfaceName());
             scene.reset();
             sys::SetClock(nullptr);
             return 1;
         }
-        QtProfileStore store(QString::fromLatin1(Settings::kCompanyKey),
-                             QString::fromStdString(ProgramBaseName(argv[0])));
-        ApplySettingsToScene(store, *scene, false);
+        ApplySettingsToScene(platform.Store(), *scene, false);
         scene->glContext->width = options.width;
         scene->glContext->height = options.height;
 
-        const double initCpuStart = ProcessCpuMs();
+        const double initCpuStart = platform.ProcessCpuMs();
         const auto initStart = std::chrono::steady_clock::now();
         scene->Init();
         const double initMs = MillisecondsSince(initStart);
-        const double initCpuMs = ProcessCpuMs() - initCpuStart;
+        const double initCpuMs = platform.ProcessCpuMs() - initCpuStart;
         scene->Resize(options.width, options.height);
 
         const double startMs = clock.now;
         const double stepMs = options.dt * 1000.0;
-        std::vector<uint8_t> rgb;
+        std::vector<uint8_t> rgba, rgb;
         char name[32];
         double renderMs = 0;
-        const double renderCpuStart = ProcessCpuMs();
+        const double renderCpuStart = platform.ProcessCpuMs();
         int drawn = 0;
         for (int frame = 0; frame < options.frames && !sys::QuitRequested(); ++frame) {
             clock.now = startMs + frame * stepMs;
@@ -136,10 +123,11 @@ int RunHeadlessRenderer(int argc, char** argv) {
             renderMs += MillisecondsSince(frameStart);
             ++drawn;
             if (options.bench) continue;
-            DropAlpha(surface.ReadPixels(), rgb);
-            std::snprintf(name, sizeof name, "frame%04d.png", frame);
-            const std::string path = (fs::path(options.directory) / name).string();
-            if (!WritePng(path, options.width, options.height, rgb, 3)) {
+            ReadFrameRgba(options.width, options.height, rgba);
+            DropAlpha(rgba, rgb);
+            std::snprintf(name, sizeof name, "frame%04d.%s", frame, platform.FrameExtension());
+            const std::string path = Utf8(Utf8Path(options.directory) / name);
+            if (!platform.WriteFrame(path, options.width, options.height, rgb)) {
                 std::fprintf(stderr, "cannot write %s\n", path.c_str());
                 result = 1;
                 break;
@@ -152,7 +140,8 @@ int RunHeadlessRenderer(int argc, char** argv) {
             std::printf("frames/second : %.2f\n", drawn / (renderMs / 1000.0));
             std::printf("ms/frame      : %.3f\n", renderMs / drawn);
             std::printf("Init cpu      : %.1f ms\n", initCpuMs);
-            std::printf("cpu ms/frame  : %.3f\n", (ProcessCpuMs() - renderCpuStart) / drawn);
+            std::printf("cpu ms/frame  : %.3f\n",
+                        (platform.ProcessCpuMs() - renderCpuStart) / drawn);
         }
         scene.reset();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
-// `quorvane --render DIR --size WxH --frames N --dt SECONDS --seed N [--bench]`:
-// renders frames on the offscreen context with no X server. Returns the exit code.
-int RunHeadlessRenderer(int argc, char** argv);
+class HeadlessPlatform;
+
+// `quorvane --render DIR --size WxH --frames N --dt SECONDS --seed N [--bench]`: renders
+// numbered frames on a surface nobody sees. Returns the exit code.
+int RunHeadlessRenderer(int argc, const char* const* argv, HeadlessPlatform& platform);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/EglHeadlessPlatform.h"
 #include "app/HeadlessRenderer.h"
 #include "app/HostCommandLine.h"
 #include "app/RunMode.h"
@@ -113,7 +114,10 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], ModeWatchdog::kSwitch) == 0)
         return RandrDisplayModes::RunWatchdog();
     launch_trace::MarkStart();
-    if (argc > 1 && std::strcmp(argv[1], "--render") == 0) return RunHeadlessRenderer(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--render") == 0) {
+        EglHeadlessPlatform platform(argv[0]);
+        return RunHeadlessRenderer(argc, argv, platform);
+    }
     CatchTerminationSignals();
 
     // Everything that needs no window is decided before Qt is asked for one.

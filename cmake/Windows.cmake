@@ -44,6 +44,7 @@ add_library(quorvane_app_core STATIC
   ${CMAKE_SOURCE_DIR}/app/SaverAppCore.cpp
   ${CMAKE_SOURCE_DIR}/app/HostCommandLine.cpp
   ${CMAKE_SOURCE_DIR}/app/RenderOptions.cpp
+  ${CMAKE_SOURCE_DIR}/app/HeadlessRenderer.cpp
   ${CMAKE_SOURCE_DIR}/app/SceneSetup.cpp)
 target_compile_definitions(quorvane_app_core PRIVATE QUORVANE_VERSION="${PROJECT_VERSION}")
 target_link_libraries(quorvane_app_core PUBLIC quorvane_core)
@@ -63,8 +64,9 @@ if(BUILD_TESTING AND EXISTS ${QUORVANE_GTEST_SOURCE}/CMakeLists.txt)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${QUORVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   set(QUORVANE_WINDOWS_UNIT_TESTS
-    BallPhysicsTest ConfigModelTest FramePacerTest IniDocumentTest OptionTableTest ParseNumberTest
-    ParticleAndLightTest PerlinNoiseTest RandomTest SceneSeedTest SolidTextureTest Vec3Test)
+    BallPhysicsTest BmpWriterTest ConfigModelTest FramePacerTest IniDocumentTest OptionTableTest
+    ParseNumberTest ParticleAndLightTest PerlinNoiseTest RandomTest SceneSeedTest SolidTextureTest
+    Vec3Test)
   list(TRANSFORM QUORVANE_WINDOWS_UNIT_TESTS PREPEND ${CMAKE_SOURCE_DIR}/tests/unit/)
   list(TRANSFORM QUORVANE_WINDOWS_UNIT_TESTS APPEND .cpp)
   add_executable(quorvane_unit_tests ${QUORVANE_WINDOWS_UNIT_TESTS})

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessRenderer.h"
 #include "app/HostCommandLine.h"
 #include "app/RunMode.h"
+#include "app/win32/Win32HeadlessPlatform.h"
 #include "app/win32/Win32SaverApp.h"
 #include "platform/win32/RegistryProfileStore.h"
 #include "platform/win32/WideText.h"
@@ -53,6 +55,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         std::fputs(HostCommandLine::VersionText().c_str(), stdout);
         std::fflush(stdout);
         return 0;
+    }
+    // Rendering to files shows no boxes: its messages go to stderr.
+    if (argc > 1 && std::string(argv[1]) == "--render") {
+        RegistryProfileStore store(ProgramBaseName());
+        Win32HeadlessPlatform platform(store);
+        const int code = RunHeadlessRenderer(argc, argv.data(), platform);
+        std::fflush(stdout);
+        return code;
     }
     // Anything the host conventions do not know ends at once, touching nothing.
     if (ChooseRunMode(argc, argv.data()) == RunMode::None) return 0;

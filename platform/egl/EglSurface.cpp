@@ -4,7 +4,7 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
-#include <cstring>
+#include "render/FrameReadback.h"
 
 namespace {
 
@@ -107,12 +107,7 @@ bool EglSurface::CreateAndBind() {
 }
 
 std::vector<uint8_t> EglSurface::ReadPixels() const {
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(width_) * height_ * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<uint8_t> topDown(bottomUp.size());
-    const size_t row = static_cast<size_t>(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&topDown[y * row], &bottomUp[(height_ - 1 - y) * row], row);
-    return topDown;
+    std::vector<uint8_t> rgba;
+    ReadFrameRgba(width_, height_, rgba);
+    return rgba;
 }
