@@ -122,3 +122,15 @@ if(BUILD_TESTING)
     set_tests_properties(win.e2e.${name} PROPERTIES LABELS win RESOURCE_LOCK "wine;wine-display" TIMEOUT 300)
   endforeach()
 endif()
+
+# The GL tests on a hidden WGL window in place of the EGL pbuffer; the FreeType font
+# matcher and the texture dump (a tool that writes PNG) are Linux's alone.
+if(TARGET gtest)
+  file(GLOB QUORVANE_WINDOWS_GL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gl/*.cpp)
+  list(FILTER QUORVANE_WINDOWS_GL_TESTS EXCLUDE REGEX "/(FreeTypeGlyphsTest|TextureDumpTest)\\.cpp$")
+  add_executable(quorvane_gl_tests ${QUORVANE_WINDOWS_GL_TESTS})
+  target_link_libraries(quorvane_gl_tests PRIVATE quorvane_app_core quorvane_win32 gtest gmock)
+  gtest_add_tests(TARGET quorvane_gl_tests SOURCES ${QUORVANE_WINDOWS_GL_TESTS}
+    TEST_PREFIX win.gl. TEST_LIST QUORVANE_WIN_GL_CASES)
+  set_tests_properties(${QUORVANE_WIN_GL_CASES} PROPERTIES LABELS win TIMEOUT 120)
+endif()

@@ -1,5 +1,8 @@
 #include "platform/win32/HiddenWglSurface.h"
 
+#include <windows.h>
+
+#include "platform/win32/WglSurface.h"
 #include "render/FrameReadback.h"
 #include "render/GLHeaders.h"
 
@@ -28,15 +31,21 @@ HiddenWglSurface::HiddenWglSurface(int width, int height)
     : width_(width),
       height_(height),
       window_(CreateHiddenWindow(width, height)),
-      wgl_(window_, false) {}
+      wgl_(std::make_unique<WglSurface>(window_, false)) {}
 
 HiddenWglSurface::~HiddenWglSurface() {
-    wgl_.DeleteContext();
-    wgl_.ReleaseDrawable();
+    wgl_.reset();
     if (window_) DestroyWindow(window_);
 }
 
-bool HiddenWglSurface::AcquireDrawable() { return window_ && wgl_.AcquireDrawable(); }
+bool HiddenWglSurface::AcquireDrawable() { return window_ && wgl_->AcquireDrawable(); }
+void HiddenWglSurface::ReleaseDrawable() { wgl_->ReleaseDrawable(); }
+bool HiddenWglSurface::ChoosePixelFormat() { return wgl_->ChoosePixelFormat(); }
+bool HiddenWglSurface::SetPixelFormat() { return wgl_->SetPixelFormat(); }
+bool HiddenWglSurface::CreateContext() { return wgl_->CreateContext(); }
+bool HiddenWglSurface::MakeCurrent() { return wgl_->MakeCurrent(); }
+bool HiddenWglSurface::DoneCurrent() { return wgl_->DoneCurrent(); }
+bool HiddenWglSurface::DeleteContext() { return wgl_->DeleteContext(); }
 
 bool HiddenWglSurface::SwapBuffers() {
     glFlush();
@@ -49,7 +58,13 @@ bool HiddenWglSurface::CreateAndBind() {
 }
 
 std::vector<uint8_t> HiddenWglSurface::ReadPixels() const {
+    // The buffer being drawn into, front or back, as a pbuffer's single buffer would be.
+    GLint drawn = GL_BACK, read = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawn);
+    glGetIntegerv(GL_READ_BUFFER, &read);
+    glReadBuffer(static_cast<GLenum>(drawn));
     std::vector<uint8_t> rgba;
     ReadFrameRgba(width_, height_, rgba);
+    glReadBuffer(static_cast<GLenum>(read));
     return rgba;
 }

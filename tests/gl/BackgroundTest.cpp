@@ -1,5 +1,3 @@
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,8 +5,9 @@
 
 #include "common/Random.h"
 #include "objects/Background.h"
-#include "platform/egl/EglSurface.h"
+#include "render/GLHeaders.h"
 #include "render/PerlinNoise.h"
+#include "tests/gl/OffscreenSurface.h"
 #include "tests/support/FakeClock.h"
 
 namespace {
@@ -47,7 +46,7 @@ protected:
     }
 
     FakeClock clock;
-    EglSurface surface{160, 120};
+    OffscreenSurface surface{160, 120};
 };
 
 int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {

@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <new>
@@ -6,11 +5,12 @@
 #include <vector>
 
 #include "common/Random.h"
-#include "platform/egl/EglSurface.h"
 #include "render/BakeQueue.h"
+#include "render/GLHeaders.h"
 #include "render/SphereBake.h"
 #include "render/Texture.h"
 #include "resources/ResourceIds.h"
+#include "tests/gl/OffscreenSurface.h"
 #include "tests/gl/TextureConventions.h"
 
 namespace {
@@ -65,7 +65,7 @@ protected:
         return made;
     }
 
-    EglSurface surface{8, 8};
+    OffscreenSurface surface{8, 8};
 };
 
 TEST_F(BakeQueueTest, QueuedBakesComeOutAsBakesOnTheSpot) {

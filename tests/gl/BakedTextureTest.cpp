@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,13 +8,14 @@
 
 #include "common/Random.h"
 #include "common/Vec3.h"
-#include "platform/egl/EglSurface.h"
+#include "render/GLHeaders.h"
 #include "render/PerlinNoise.h"
 #include "render/SolidColor.h"
 #include "render/SolidNoiseBlend.h"
 #include "render/SolidNoiseRings.h"
 #include "render/SphereBake.h"
 #include "render/Texture.h"
+#include "tests/gl/OffscreenSurface.h"
 #include "tests/gl/TextureConventions.h"
 
 namespace {
@@ -52,7 +52,7 @@ protected:
         return &texels[(static_cast<size_t>(row) * kSize + column) * 4];
     }
 
-    EglSurface surface{8, 8};
+    OffscreenSurface surface{8, 8};
     int savedThreads = 1;
 };
 

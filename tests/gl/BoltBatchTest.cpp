@@ -1,9 +1,9 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "render/GLHeaders.h"
 #include "scene/BoltBatch.h"
 #include "tests/gl/Feedback.h"
 #include "tests/gl/OffscreenSuite.h"

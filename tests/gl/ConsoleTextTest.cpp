@@ -1,12 +1,12 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/egl/EglSurface.h"
 #include "render/ConsoleText.h"
+#include "render/GLHeaders.h"
 #include "render/GlyphBlock.h"
+#include "tests/gl/OffscreenSurface.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ protected:
         return valid != 0;
     }
 
-    EglSurface surface{kWidth, kHeight};
+    OffscreenSurface surface{kWidth, kHeight};
 };
 
 }  // namespace

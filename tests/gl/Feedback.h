@@ -1,9 +1,9 @@
 #pragma once
 
-#include <GL/gl.h>
-
 #include <functional>
 #include <vector>
+
+#include "render/GLHeaders.h"
 
 // What GL would have rasterised, caught in feedback mode: window coordinates and the
 // final colour of every vertex, grouped into the primitives as they came out.

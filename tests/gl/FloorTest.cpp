@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +6,8 @@
 #include <vector>
 
 #include "objects/Floor.h"
-#include "platform/egl/EglSurface.h"
+#include "render/GLHeaders.h"
+#include "tests/gl/OffscreenSurface.h"
 #include "tests/support/FakeClock.h"
 
 namespace {
@@ -78,7 +78,7 @@ protected:
     }
 
     FakeClock clock;
-    EglSurface surface{400, 400};
+    OffscreenSurface surface{400, 400};
     std::unique_ptr<Floor> floor;
 };
 

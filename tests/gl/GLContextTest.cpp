@@ -1,14 +1,13 @@
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "platform/egl/EglSurface.h"
 #include "render/GLContext.h"
+#include "render/GLHeaders.h"
 #include "system/Quit.h"
+#include "tests/gl/OffscreenSurface.h"
 #include "tests/support/RecordingAlerts.h"
 
 namespace {
@@ -117,7 +116,7 @@ TEST(GLContextTest, FailedSwapShowsOneMessageAndQuitsWithZero) {
 // 64 x 48 but the window reports its own size.
 class ResizedWindow final : public sys::GLSurface {
 public:
-    EglSurface egl{64, 48};
+    OffscreenSurface egl{64, 48};
     bool AcquireDrawable() override { return egl.AcquireDrawable(); }
     void ReleaseDrawable() override { egl.ReleaseDrawable(); }
     bool ChoosePixelFormat() override { return egl.ChoosePixelFormat(); }
@@ -159,7 +158,7 @@ TEST(GLContextTest, DestroyGoesOnAfterFailures) {
 }
 
 TEST(GLContextTest, ResizeSetsViewportAndFortyDegreePerspective) {
-    EglSurface surface(64, 48);
+    OffscreenSurface surface(64, 48);
     GLContext context;
     context.window = &surface;
     ASSERT_TRUE(context.Create());

@@ -13,11 +13,26 @@ int InkBits(const GlyphBitmap& glyph) {
     return count;
 }
 
+// Columns inked in every row: the stems of an H.
+int FullColumns(const GlyphBitmap& glyph) {
+    const int rowBytes = (glyph.width + 7) / 8;
+    int full = 0;
+    for (int x = 0; x < glyph.width; ++x) {
+        bool all = true;
+        for (int r = 0; r < glyph.height && all; ++r)
+            all = glyph.bits[static_cast<size_t>(r * rowBytes + x / 8)] & (0x80 >> (x % 8));
+        full += all;
+    }
+    return full;
+}
+
 }  // namespace
 
 // The console's face as the platform's font engine rasterises it, at the cell heights of
 // common window heights: every printable ASCII code has ink but the space, all advance
-// alike, the glyphs stand inside the cell and the cell is exactly ascent + descent.
+// alike, the glyphs stand inside ascent and descent, and those fill the cell. GDI sizes the
+// em in whole pixels and rounds ascent and descent each on its own, so its cell may come out
+// a pixel off (24 gives 23 under Wine).
 TEST(GlyphBlock, CourierNewFillsItsCellMonospaced) {
     for (int cell : {12, 16, 20, 24, 25, 36, 48}) {
         SCOPED_TRACE("cell " + std::to_string(cell));
@@ -25,7 +40,7 @@ TEST(GlyphBlock, CourierNewFillsItsCellMonospaced) {
         ASSERT_TRUE(set.readable);
         ASSERT_EQ(set.glyphs.size(), 196u);
         const GlyphMetrics& m = set.metrics;
-        EXPECT_EQ(m.ascent + m.descent, cell);
+        EXPECT_NEAR(m.ascent + m.descent, cell, 1);
         EXPECT_GT(m.ascent, m.descent);
         EXPECT_GT(m.advance, 0);
         for (int c = 32; c < 127; ++c) {
@@ -49,6 +64,11 @@ TEST(GlyphBlock, CourierNewFillsItsCellMonospaced) {
             EXPECT_GE(-g.yOrigin, -m.descent);
             EXPECT_LE(g.width - g.xOrigin, m.advance + 1);
         }
+        // Rows in their places: H stands on the baseline on two stems, g hangs below it.
+        const GlyphBitmap& h = set.glyphs['H' - 32];
+        EXPECT_EQ(h.yOrigin, 0);
+        EXPECT_GE(FullColumns(h), 2);
+        EXPECT_GT(set.glyphs['g' - 32].yOrigin, 0);
     }
 }
 

@@ -1,8 +1,8 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "common/Random.h"
@@ -10,10 +10,11 @@
 #include "objects/Explosion.h"
 #include "objects/ObjectLists.h"
 #include "objects/SpinLight.h"
-#include "platform/egl/EglSurface.h"
+#include "render/GLHeaders.h"
 #include "resources/ResourceIds.h"
 #include "tests/gl/Feedback.h"
 #include "tests/gl/OffscreenSuite.h"
+#include "tests/gl/OffscreenSurface.h"
 #include "tests/support/FakeResources.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(ObjectDraw, LightGlowWidensAndDimsWithHeight) {
     std::unique_ptr<SpinLight> light;
     PlaceLight(light, {202, 102, 42});
     // sin (10 t / 10) = -0.2 puts the light at 10 + 50 x 0.8 = 50.
-    const float t = static_cast<float>(M_PI + std::asin(0.2));
+    const float t = static_cast<float>(std::numbers::pi + std::asin(0.2));
     const FeedbackResult out = CaptureFeedback([&] { light->Draw(t); });
     ASSERT_NEAR(light->position.z, 50, 1e-3);
     ASSERT_EQ(Quads(out).size(), 12u);

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/egl/EglSurface.h"
+#include "tests/gl/OffscreenSurface.h"
 
 // One offscreen context shared by every test of a suite.
 class OffscreenSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        surface = new EglSurface(400, 400);
+        surface = new OffscreenSurface(400, 400);
         ASSERT_TRUE(surface->CreateAndBind());
     }
     static void TearDownTestSuite() {
@@ -16,5 +16,5 @@ protected:
         surface = nullptr;
     }
 
-    static inline EglSurface* surface = nullptr;
+    static inline OffscreenSurface* surface = nullptr;
 };

@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,12 +7,13 @@
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
 #include "objects/ObjectLists.h"
-#include "platform/egl/EglSurface.h"
+#include "render/GLHeaders.h"
 #include "scene/BoltBatch.h"
 #include "scene/PairPass.h"
 #include "system/Quit.h"
 #include "tests/gl/Feedback.h"
 #include "tests/gl/OffscreenSuite.h"
+#include "tests/gl/OffscreenSurface.h"
 #include "tests/support/FakeResources.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "objects/Floor.h"
 #include "objects/ObjectLists.h"
 #include "objects/Title.h"
-#include "platform/egl/EglSurface.h"
 #include "render/GLContext.h"
 #include "scene/Scene.h"
 #include "scene/SceneSeed.h"
 #include "settings/Settings.h"
+#include "tests/gl/OffscreenSurface.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryProfileStore.h"
 
@@ -53,7 +53,7 @@ public:
 
     FakeClock clock;
     MemoryProfileStore store;
-    EglSurface surface;
+    OffscreenSurface surface;
     std::unique_ptr<Scene> scene;
 };
 

@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +7,7 @@
 
 #include "objects/SpinLight.h"
 #include "objects/Title.h"
+#include "render/GLHeaders.h"
 #include "system/Quit.h"
 #include "tests/gl/SceneFixture.h"
 

@@ -1,5 +1,3 @@
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "objects/Title.h"
+#include "render/GLHeaders.h"
 #include "tests/gl/SceneFixture.h"
 
 // Whole frames of the default scene, compared with the same scene rendered without one
@@ -35,7 +34,7 @@ std::vector<Pixels> Render(const std::function<void(Scene&)>& remove, int frames
 // Scene points through the camera alone (the first frame has no turn or translation),
 // in top-down pixel coordinates.
 std::vector<Point> Project(const std::vector<std::array<double, 3>>& points) {
-    EglSurface surface(kW, kH);
+    OffscreenSurface surface(kW, kH);
     EXPECT_TRUE(surface.CreateAndBind());
     glViewport(0, 0, kW, kH);
     glMatrixMode(GL_PROJECTION);

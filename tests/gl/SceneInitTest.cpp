@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "objects/Ball.h"
 #include "objects/SpinLight.h"
 #include "render/ConsoleText.h"
+#include "render/GLHeaders.h"
 #include "render/Texture.h"
 #include "resources/ResourceIds.h"
 #include "tests/gl/SceneFixture.h"
@@ -212,7 +212,7 @@ public:
     int Width() const override { return egl.Width(); }
     int Height() const override { return egl.Height(); }
 
-    EglSurface egl;
+    OffscreenSurface egl;
     FakeClock& clock;
     double presentMs;
     std::vector<GLint> drawBuffers;

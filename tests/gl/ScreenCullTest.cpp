@@ -1,10 +1,9 @@
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "common/Random.h"
+#include "render/GLHeaders.h"
 #include "render/ScreenCull.h"
 #include "tests/gl/OffscreenSuite.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include "render/GLHeaders.h"
 #include "render/Texture.h"
 
 // What every texture of the program shares: one level, clamped, linear, modulated.

@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,12 +6,13 @@
 
 #include "common/Random.h"
 #include "common/Vec3.h"
-#include "platform/egl/EglSurface.h"
 #include "render/ConsoleText.h"
+#include "render/GLHeaders.h"
 #include "render/PngWriter.h"
 #include "render/Texture.h"
 #include "resources/ResourceIds.h"
 #include "system/Resources.h"
+#include "tests/gl/OffscreenSurface.h"
 
 // Not a check: writes every bitmap texture and every baked texture as PNG (texture row 0
 // at the bottom, as it maps onto geometry) into $QUORVANE_DUMP_DIR so they can be looked at.
@@ -44,7 +44,7 @@ bool Dump(const std::string& dir, const std::string& name, const Texture& t) {
 TEST(TextureDump, WritesEveryTextureAsPng) {
     const char* dir = std::getenv("QUORVANE_DUMP_DIR");
     if (!dir || !*dir) GTEST_SKIP() << "QUORVANE_DUMP_DIR not set";
-    EglSurface surface(640, 96);
+    OffscreenSurface surface(640, 96);
     ASSERT_TRUE(surface.CreateAndBind());
 
     sys::SetResources(nullptr);

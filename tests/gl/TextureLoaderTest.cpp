@@ -1,13 +1,13 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
 #include <vector>
 
-#include "platform/egl/EglSurface.h"
+#include "render/GLHeaders.h"
 #include "render/Texture.h"
 #include "system/Resources.h"
+#include "tests/gl/OffscreenSurface.h"
 #include "tests/gl/TextureConventions.h"
 
 namespace {
@@ -76,7 +76,7 @@ protected:
         return out;
     }
 
-    EglSurface surface{8, 8};
+    OffscreenSurface surface{8, 8};
     FakeResources fake;
 };
 

@@ -1,8 +1,8 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include "objects/Title.h"
-#include "platform/egl/EglSurface.h"
+#include "render/GLHeaders.h"
+#include "tests/gl/OffscreenSurface.h"
 #include "tests/support/FakeClock.h"
 
 namespace {
@@ -11,7 +11,7 @@ class TitleTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(surface.CreateAndBind()); }
     FakeClock clock;
-    EglSurface surface{64, 64};
+    OffscreenSurface surface{64, 64};
 };
 
 }  // namespace

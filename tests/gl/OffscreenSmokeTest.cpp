@@ -1,10 +1,10 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "platform/egl/EglSurface.h"
+#include "render/GLHeaders.h"
+#include "tests/gl/OffscreenSurface.h"
 
-TEST(EglSurface, ClearsAndReadsBack) {
-    EglSurface surface(32, 16);
+TEST(OffscreenSurface, ClearsAndReadsBack) {
+    OffscreenSurface surface(32, 16);
     ASSERT_TRUE(surface.CreateAndBind());
     glClearColor(1, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
