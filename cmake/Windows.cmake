@@ -134,3 +134,15 @@ if(TARGET gtest)
     TEST_PREFIX win.gl. TEST_LIST QUORVANE_WIN_GL_CASES)
   set_tests_properties(${QUORVANE_WIN_GL_CASES} PROPERTIES LABELS win TIMEOUT 120)
 endif()
+
+# The renderer under Wine against the Linux renderer, frame by frame: the Linux program is
+# built first (bash scripts/build.sh quorvane).
+if(BUILD_TESTING)
+  set(QUORVANE_LINUX_PROGRAM ${CMAKE_SOURCE_DIR}/build/app/quorvane CACHE FILEPATH
+    "The Linux program whose frames the Windows renderer's are compared with")
+  add_test(NAME win.e2e.RenderMatchesLinux COMMAND bash
+    ${CMAKE_SOURCE_DIR}/tests/e2e/wine/RenderMatchesLinuxTest.sh ${QUORVANE_LINUX_PROGRAM}
+    $<TARGET_FILE:quorvane_scr>)
+  set_tests_properties(win.e2e.RenderMatchesLinux PROPERTIES LABELS win TIMEOUT 300
+    RESOURCE_LOCK wine)
+endif()
