@@ -47,6 +47,7 @@ export DISPLAY=":$(head -n1 "$logs/displayfd")"
 wineserver -k >/dev/null 2>&1 || true
 wineserver -p >"$logs/wineserver.log" 2>&1 </dev/null
 bash scripts/wine-prefix.sh
+bash scripts/wine-console-font.sh
 bash scripts/wine-run.sh wineboot >"$logs/wineboot.log" 2>&1 </dev/null
 
 cd build-windows
