@@ -113,11 +113,11 @@ endif()
 # ---- end of the Windows tests under Wine ----------------------------------------------
 # The saver's end-to-end tests under Wine, with a stand-in for the preview area of
 # Windows' screen-saver settings. They share Wine with the other Windows tests.
-add_executable(quorvane_win_test_host ${CMAKE_SOURCE_DIR}/tests/e2e/WinTestHost.cpp)
+add_executable(quorvane_win_test_host ${CMAKE_SOURCE_DIR}/tests/e2e/wine/WinTestHost.cpp)
 if(BUILD_TESTING)
   foreach(name WinSaverTest WinPreviewTest)
     add_test(NAME win.e2e.${name}
-      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${name}.sh $<TARGET_FILE:quorvane_scr>
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine/${name}.sh $<TARGET_FILE:quorvane_scr>
               $<TARGET_FILE:quorvane_win_test_host>)
     set_tests_properties(win.e2e.${name} PROPERTIES LABELS win RESOURCE_LOCK "wine;wine-display" TIMEOUT 300)
   endforeach()

@@ -2,7 +2,7 @@
 # picture in the stored mode and the desktop's own mode back afterwards, one saver at a
 # time, the system's close swallowed, P, the end on mouse travel and on a key; hostile
 # stored values neither hang nor crash, and at the largest values a key still ends it.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/winlib.sh"
 start_xvfb 1280x1024x24
 DESKTOP=quorvane-$$

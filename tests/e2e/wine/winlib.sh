@@ -1,7 +1,7 @@
 # Shared by the Wine e2e scripts, after lib.sh: the saver is $1 (quorvane.scr), the test
 # host $2. Wine runs in the build's prefix (or $WINEPREFIX) with a persistent wineserver,
 # so each Wine start costs a fraction of a second instead of seconds.
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 HOST_EXE=${2:?usage: bash script.sh quorvane.scr test-host.exe}
 bash "$ROOT/scripts/install-deps.sh" wine wine64 xvfb xauth x11-utils xdotool imagemagick \
     >"$WORK/install.log" 2>&1 || true

@@ -2,7 +2,7 @@
 # lives while the host's window lives and ends soon after it goes, whether the host
 # destroys it or simply exits. Switches that name no mode end at once. Wine draws no GL
 # into another process's window, so the preview is checked for its life and size only.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/winlib.sh"
 start_xvfb 1024x768x24
 
