@@ -37,4 +37,9 @@ bool MouseRule::OnMouseMove(float x, float y, double nowMs, bool fullScreen) {
     return travelled_ > kLimitPixels && fullScreen;
 }
 
+void MouseRule::MoveOrigin(float x, float y) {
+    lastX_ = x;
+    lastY_ = y;
+}
+
 }  // namespace input

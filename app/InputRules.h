@@ -27,6 +27,9 @@ public:
 
     // One mouse message at (x, y) client coordinates at time nowMs. True: close.
     bool OnMouseMove(float x, float y, double nowMs, bool fullScreen);
+    // The pointer is now in coordinates of another window: its next message is measured
+    // from (x, y), within the same measuring window.
+    void MoveOrigin(float x, float y);
 
     double Travelled() const { return travelled_; }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "app/SaverWnd.h"
+#include "app/ScreenCovers.h"
+#include "platform/qt/WindowSystem.h"
 #include "platform/x11/HostWatcher.h"
 #include "platform/x11/SingleSaverLock.h"
 #include "platform/x11/X11Host.h"
@@ -35,9 +37,14 @@ SaverApp::SaverApp(sys::ProfileStore& store, sys::DisplayModes* modes)
 // The window is not deleted: the process ends right after it is gone.
 SaverApp::~SaverApp() = default;
 
+bool SaverApp::ModesSwitchable() const { return !qtsession::OnWayland(); }
+
 bool SaverApp::ClaimFullScreen() {
     std::string name = x11host::DisplayName();
-    if (name.empty() && std::getenv("DISPLAY")) name = std::getenv("DISPLAY");
+    if (qtsession::OnWayland() && std::getenv("WAYLAND_DISPLAY"))
+        name = std::getenv("WAYLAND_DISPLAY");
+    else if (name.empty() && std::getenv("DISPLAY"))
+        name = std::getenv("DISPLAY");
     saverLock_ = std::make_unique<SingleSaverLock>();
     // Without a place for the lock the saver runs as if it were alone.
     return saverLock_->Take(name) != SingleSaverLock::Result::HeldElsewhere;
@@ -87,13 +94,17 @@ bool SaverApp::CreateFullScreenWindow() {
     const qreal ratio = screen->devicePixelRatio();
     QRect rect(qRound(logical.x() * ratio), qRound(logical.y() * ratio),
                qRound(logical.width() * ratio), qRound(logical.height() * ratio));
-    if (modes_) {
+    const bool wayland = qtsession::OnWayland();
+    if (modes_ && !wayland) {
         if (const auto mode = modes_->Enumerate(sys::DisplayModes::kCurrentSettings))
             rect.setSize(QSize(mode->pelsWidth, mode->pelsHeight));
     }
     saverWnd->clientWidth = rect.width();
     saverWnd->clientHeight = rect.height();
     saverWnd->modeName = "Saver";
+    // X11 covers the first screen as Windows does; a compositor shows every output, so
+    // the others are covered black, already while the scene starts.
+    if (wayland) covers_ = std::make_unique<ScreenCovers>(*saverWnd);
     return saverWnd->Create(rect, nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "app/SaverAppCore.h"
 
 class SaverWnd;
+class ScreenCovers;
 class HostWatcher;
 class SingleSaverLock;
 namespace x11host {
@@ -30,6 +31,7 @@ protected:
     GuestWindow CreatePreviewWindow(uint32_t hostWindow) override;
     bool CreateFullScreenWindow() override;
     GuestWindow CreateHostWindow(uint32_t hostWindow) override;
+    bool ModesSwitchable() const override;
     int ExecEventLoop() override;
     void QuitEventLoop(int code) override;
 
@@ -37,4 +39,5 @@ private:
     std::unique_ptr<x11host::DestroyWatcher> hostWatcher_;
     std::unique_ptr<HostWatcher> guestWatcher_;
     std::unique_ptr<SingleSaverLock> saverLock_;
+    std::unique_ptr<ScreenCovers> covers_;
 };

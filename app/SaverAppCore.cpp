@@ -114,6 +114,7 @@ int SaverAppCore::ExitInstance(int loopResult) {
 }
 
 bool SaverAppCore::SetFullScreenMode() {
+    if (!ModesSwitchable()) return true;
     const auto request = Settings::ReadFullScreenMode(store_);
     // Nothing chosen yet: a first run must not change the user's screen.
     if (!request) return true;

@@ -72,6 +72,9 @@ protected:
     // Failed when the host window does not exist or ours could not be made; the reason
     // went to stderr, never to a message box.
     virtual GuestWindow CreateHostWindow(uint32_t hostWindow) = 0;
+    // False where the window system owns the outputs' modes (a Wayland compositor): the
+    // stored mode is left alone there and every output is covered at its own size.
+    virtual bool ModesSwitchable() const { return true; }
     // Runs the event loop until QuitEventLoop; returns its exit code.
     virtual int ExecEventLoop() = 0;
     virtual void QuitEventLoop(int code) = 0;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include "platform/qt/FrameTimer.h"
 #include "platform/qt/LaunchTrace.h"
 #include "platform/qt/QtWindowSurface.h"
+#include "platform/qt/WindowSystem.h"
 #include "platform/x11/InputWatcher.h"
 #include "platform/x11/LatinKey.h"
 #include "platform/x11/X11Host.h"
@@ -31,6 +33,9 @@ input::MouseRule& MouseState() {
     static input::MouseRule rule;
     return rule;
 }
+
+// The window of the last mouse message: each window has coordinates of its own.
+const QWindow* lastMouseWindow = nullptr;
 
 // A 32-bit BGRA device-independent bitmap, bottom row first, as an image.
 QImage ImageFromDib(const sys::BitmapResource* bitmap) {
@@ -177,6 +182,8 @@ void SaverWnd::DestroyWindow() {
 void SaverWnd::Close() { DestroyWindow(); }
 
 void SaverWnd::WatchInput() {
+    // A Wayland client hears of input only through its own windows.
+    if (qtsession::OnWayland()) return;
     // The same rules as the window's own events; P and F are left to those, between
     // frames, as before.
     InputWatcher::Callbacks callbacks;
@@ -294,27 +301,44 @@ void SaverWnd::resizeEvent(QResizeEvent*) {
     UpdateFramePeriod(size.width(), size.height());
 }
 
-void SaverWnd::keyPressEvent(QKeyEvent* e) {
+void SaverWnd::keyPressEvent(QKeyEvent* e) { KeyPressed(*e); }
+
+void SaverWnd::mouseMoveEvent(QMouseEvent* e) { MouseMoved(*this, *e); }
+
+void SaverWnd::focusOutEvent(QFocusEvent*) { FocusLost(); }
+
+void SaverWnd::KeyPressed(const QKeyEvent& e) {
     if (!TakesInput()) return;
-    const int key = e->key();
-    const bool system = (e->modifiers() & Qt::AltModifier) || key == Qt::Key_Alt ||
+    const int key = e.key();
+    const bool system = (e.modifiers() & Qt::AltModifier) || key == Qt::Key_Alt ||
                         key == Qt::Key_AltGr || key == Qt::Key_F10;
     if (system) {
         Apply(input::OnSystemKey(FullScreen()));
         return;
     }
-    Apply(input::OnKeyDown(SteeringKey(*e), FullScreen()));
+    Apply(input::OnKeyDown(SteeringKey(e), FullScreen()));
 }
 
-void SaverWnd::mouseMoveEvent(QMouseEvent* e) {
+void SaverWnd::MouseMoved(const QWindow& window, const QMouseEvent& e) {
     // The 500 pixels are the screen's, whatever scale factor Qt applies.
-    const QPointF p = e->position() * devicePixelRatio();
+    const QPointF p = e.position() * window.devicePixelRatio();
+    // Between outputs the distance is unknown: the first message in another window
+    // counts from where it arrives.
+    if (lastMouseWindow != &window) {
+        if (lastMouseWindow)
+            MouseState().MoveOrigin(static_cast<float>(p.x()), static_cast<float>(p.y()));
+        lastMouseWindow = &window;
+    }
     if (MouseState().OnMouseMove(static_cast<float>(p.x()), static_cast<float>(p.y()),
                                  TimeGetTime(), FullScreen()))
         Close();
 }
 
-void SaverWnd::focusOutEvent(QFocusEvent*) { Apply(input::OnFocusLost(FullScreen())); }
+void SaverWnd::FocusLost() {
+    // The focus went to another window of the saver: still ours.
+    if (QGuiApplication::focusWindow()) return;
+    Apply(input::OnFocusLost(FullScreen()));
+}
 
 void SaverWnd::Apply(input::KeyAction action) {
     switch (action) {

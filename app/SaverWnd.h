@@ -41,6 +41,12 @@ public:
     void SetDeviceGeometry(const QRect& rect);
     Scene* GetScene() const { return scene_.get(); }
 
+    // Input of this window, or of another window of the saver (a cover on another
+    // output), under the exit rules. Focus moving between the saver's windows is not lost.
+    void KeyPressed(const QKeyEvent& event);
+    void MouseMoved(const QWindow& window, const QMouseEvent& event);
+    void FocusLost();
+
     // Client size in the screen's pixels.
     int clientWidth = 0;
     int clientHeight = 0;

@@ -17,10 +17,12 @@
 #include "app/HostCommandLine.h"
 #include "app/RunMode.h"
 #include "app/SaverApp.h"
+#include "app/SessionPlatform.h"
 #include "app/XScreenSaverList.h"
 #include "platform/qt/LaunchTrace.h"
 #include "platform/qt/QtAlerts.h"
 #include "platform/qt/QtProfileStore.h"
+#include "platform/wayland/WaylandDisplayCheck.h"
 #include "platform/x11/DisplayCheck.h"
 #include "platform/x11/ModeWatchdog.h"
 #include "platform/x11/RandrDisplayModes.h"
@@ -69,17 +71,42 @@ void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& messa
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(message));
 }
 
+// Full screen and the dialog run on the compositor itself where there is one; what
+// draws into X11 windows by id stays on X11, through Xwayland inside a Wayland session.
+void ChooseWindowSystem(bool x11Windows) {
+    std::string wayland;
+    const bool reachable = WaylandDisplayReachable(wayland);
+    switch (ChooseSessionPlatform(x11Windows, std::getenv("QT_QPA_PLATFORM"), reachable)) {
+        case SessionPlatform::Wayland:
+            // Without Qt's Wayland plugin, Xwayland as before.
+            setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
+            break;
+        case SessionPlatform::X11:
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            break;
+        case SessionPlatform::Keep:
+            break;
+    }
+}
+
 // Qt aborts without a display; say why in one line instead. Other Qt platforms (the
-// tests' offscreen one) are left to Qt.
-bool DisplayAvailable() {
+// tests' offscreen one, a compositor found above) are left to Qt.
+bool DisplayAvailable(bool x11Windows) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0) return true;
     std::string name;
     if (X11DisplayReachable(name)) return true;
-    std::fprintf(stderr,
-                 "quorvane: cannot open the X display \"%s\"; the saver, the preview and the "
-                 "configuration need a running X server\n",
-                 name.c_str());
+    if (x11Windows)
+        std::fprintf(stderr,
+                     "quorvane: cannot open the X display \"%s\"; the preview, --root and "
+                     "--window-id draw into X11 windows and need an X server (Xwayland in a "
+                     "Wayland session)\n",
+                     name.c_str());
+    else
+        std::fprintf(stderr,
+                     "quorvane: cannot open the X display \"%s\" and there is no Wayland "
+                     "compositor; the saver and the configuration need one of them\n",
+                     name.c_str());
     return false;
 }
 
@@ -147,7 +174,9 @@ int main(int argc, char** argv) {
         PrepareHostEnvironment(host.display);
         qInstallMessageHandler(KeepQtQuiet);
     }
-    if (!DisplayAvailable()) return 1;
+    const bool x11Windows = host.hostMode || ChooseRunMode(argc, argv) == RunMode::Preview;
+    ChooseWindowSystem(x11Windows);
+    if (!DisplayAvailable(x11Windows)) return 1;
 
     // Qt takes some arguments for itself; the run mode is chosen from the untouched list.
     std::vector<std::string> arguments(argv, argv + argc);

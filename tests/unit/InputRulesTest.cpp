@@ -92,6 +92,25 @@ TEST(InputRulesTest, ExactlyFiveHundredDoesNotClose) {
     EXPECT_TRUE(rule.OnMouseMove(300, 401, TimeGetTime(), true));
 }
 
+// Crossing from one output's window to another's: the coordinates jump from one window's
+// right edge to the other's left edge, which is no travel; what is travelled in the
+// other window still adds to the same second.
+TEST(InputRulesTest, AnotherWindowsCoordinatesCountFromTheirOrigin) {
+    FakeClock clock;
+    input::MouseRule rule;
+    rule.OnMouseMove(1000, 300, TimeGetTime(), true);
+    clock.Advance(50);
+    EXPECT_FALSE(rule.OnMouseMove(1279, 300, TimeGetTime(), true));
+    rule.MoveOrigin(0, 300);
+    clock.Advance(50);
+    EXPECT_FALSE(rule.OnMouseMove(0, 300, TimeGetTime(), true));
+    EXPECT_DOUBLE_EQ(rule.Travelled(), 279);
+    clock.Advance(50);
+    EXPECT_FALSE(rule.OnMouseMove(200, 300, TimeGetTime(), true));
+    clock.Advance(50);
+    EXPECT_TRUE(rule.OnMouseMove(230, 300, TimeGetTime(), true));
+}
+
 TEST(InputRulesTest, PreviewKeepsCountingButNeverCloses) {
     FakeClock clock;
     input::MouseRule rule;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/RunMode.h"
+#include "app/SessionPlatform.h"
 
 namespace {
 
@@ -96,6 +97,31 @@ TEST(RunModeTest, ConfigurationOwnerFromTheColonForm) {
         EXPECT_EQ(ConfigurationOwner(static_cast<int>(argv.size()), argv.data()), c.owner)
             << (c.args.empty() ? "(none)" : c.args[0]);
     }
+}
+
+TEST(RunModeTest, WindowSystemOfARun) {
+    using P = SessionPlatform;
+    struct Case {
+        bool x11Windows;
+        const char* requested;
+        bool wayland;
+        P expected;
+    };
+    const Case cases[] = {
+        // X11 window ids mean X11, whatever the session or the user's choice.
+        {true, nullptr, true, P::X11},
+        {true, "wayland", true, P::X11},
+        // Full screen and the dialog: the compositor when one answers.
+        {false, nullptr, true, P::Wayland},
+        {false, "", true, P::Wayland},
+        {false, nullptr, false, P::X11},
+        // The user's own choice stands (the tests' offscreen platform, xcb on Xwayland).
+        {false, "xcb", true, P::Keep},
+        {false, "offscreen", false, P::Keep},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseSessionPlatform(c.x11Windows, c.requested, c.wayland), c.expected)
+            << c.x11Windows << " '" << (c.requested ? c.requested : "(unset)") << "' " << c.wayland;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ public:
     bool windowCreated = true;
     GuestWindow guest = GuestWindow::Created;
     bool otherSaverRuns = false;
+    bool modesSwitchable = true;
     uint32_t host = 0;
     // What happens while the event loop runs; it returns the loop's exit code.
     std::function<int()> loop = [] { return 0; };
@@ -49,6 +50,7 @@ protected:
         if (duringCreation) duringCreation();
         return guest;
     }
+    bool ModesSwitchable() const override { return modesSwitchable; }
     int ExecEventLoop() override {
         calls.push_back("loop");
         return loop();
@@ -238,6 +240,21 @@ TEST(SaverAppCoreTest, FullScreenWithoutAStoredModeKeepsTheModeInUse) {
         EXPECT_FALSE(f.app.displayModeChanged);
         EXPECT_TRUE(f.alerts.alerts.empty());
     }
+}
+
+// Where the compositor owns the modes, a stored mode is neither asked for nor refused:
+// the saver starts without the message.
+TEST(SaverAppCoreTest, StoredModeIsLeftAloneWhereModesCannotSwitch) {
+    Fixture f;
+    f.StoreMode(640, 480);
+    f.modes.acceptChange = false;
+    f.app.modesSwitchable = false;
+    EXPECT_EQ(f.Run({"/s"}), 0);
+    EXPECT_EQ(Joined(f.app.calls), "full screen, loop");
+    EXPECT_TRUE(f.modes.requests.empty());
+    EXPECT_EQ(f.modes.restores, 0);
+    EXPECT_FALSE(f.app.displayModeChanged);
+    EXPECT_TRUE(f.alerts.alerts.empty());
 }
 
 TEST(SaverAppCoreTest, RefusedModeShowsTheMessageAndExitsWithOne) {
