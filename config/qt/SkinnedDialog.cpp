@@ -9,18 +9,26 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QVariant>
+#include <QWindow>
 
 #include "resources/DialogLayout.h"
 #include "system/Resources.h"
 
 namespace {
 constexpr const char* kControlIdProperty = "controlId";
-}
+
+// A Wayland compositor knows no window shapes and lets no client place its windows.
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+}  // namespace
 
 SkinnedDialog::SkinnedDialog(int templateId, QWidget* parent, std::string regionName)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint),
       regionName_(std::move(regionName)),
-      templateId_(templateId) {}
+      templateId_(templateId) {
+    // There the outline is drawn instead: what lies outside it stays clear, and the
+    // compositor shows what is below. Set before the window exists, which fixes its format.
+    if (OnWayland()) setAttribute(Qt::WA_TranslucentBackground);
+}
 
 SkinnedDialog::~SkinnedDialog() = default;
 
@@ -93,6 +101,15 @@ void SkinnedDialog::ApplyOutline() {
     if (!data) return;
     const QRegion region = RegionFromData(*data, horizontalScale_, verticalScale_);
     if (region.isEmpty()) return;
+    // On Wayland the window's mask only limits where it takes input: the skin, and the
+    // buttons that reach over the edge, must not paint outside the outline either.
+    if (OnWayland()) {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect own(QPoint(0, 0), child->size());
+            const QRegion inside = region.translated(-child->pos()) & own;
+            if (inside != QRegion(own)) child->setMask(inside);
+        }
+    }
     setMask(region);
 }
 
@@ -159,6 +176,12 @@ void SkinnedDialog::MoveToPointer(const QPoint& globalPos) {
 void SkinnedDialog::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QDialog::mousePressEvent(event);
+        return;
+    }
+    if (OnWayland() && windowHandle()) {
+        // The compositor moves the window while the button is held.
+        windowHandle()->startSystemMove();
+        event->accept();
         return;
     }
     grabPoint_ = event->position().toPoint();

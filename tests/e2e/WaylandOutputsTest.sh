@@ -1,0 +1,62 @@
+# /s on Wayland outputs at scales 1.5 and 2 and on several outputs: every output covered
+# to its last pixel (no magenta background left), the scene on the first and black on
+# the others, outputs that come or go while it runs covered or let go, and the mouse rule
+# counting the output's pixels.
+# (Two outputs with the scene's at a scale other than 1 are left out: this headless sway
+# then shows no new frames on the other output, for any client.)
+source "$(dirname "$0")/wayland_lib.sh"
+
+# Share of lit pixels below which an output counts as black.
+dark() { awk -v s="$(lit_share "$WL/$1.png")" 'BEGIN { exit !(s < 0.01) }'; }
+
+start_sway disable
+hold_keyboard
+start_vnc
+for scale in 1.5 2; do
+    swaymsg_ output HEADLESS-1 scale "$scale" >/dev/null
+    start_saver "scale$scale" /s
+    wait_first_frame "$WL/scale$scale.err"
+    covered=$(wait_covered HEADLESS-1 0.3) ||
+        wl_fail "at scale $scale the output is not covered and drawn ($covered: lit share, magenta pixels)"
+    [ "$(image_size "$WL/HEADLESS-1.png")" = 1280x720 ] || wl_fail "unexpected output size"
+    if [ "$scale" = 2 ]; then
+        # 225 of the output's pixels twice (112.5 of the compositor's units each) stay
+        # within the 500; 300 twice do not. Each round opens a measuring window of its own
+        # after a pause.
+        pointer 300,300,1200 301,300,150 526,300,150 751,300,1200
+        kill -0 "$SAVER" 2>/dev/null || wl_fail "450 output pixels within a second ended the saver at scale 2"
+        pointer 752,300,150 452,300,150 152,300,300
+        wait_exit "$SAVER" 5 || wl_fail "600 output pixels within a second did not end the saver at scale 2"
+        [ "$RC" = 0 ] || wl_fail "exit code $RC after the mouse moved"
+    else
+        as_user wtype a
+        wait_exit "$SAVER" 10 || wl_fail "a key did not end the saver at scale $scale"
+    fi
+    echo "PASS (scale $scale)"
+done
+swaymsg_ output HEADLESS-1 scale 1 >/dev/null
+stop_vnc
+
+# A second output, at another scale: covered black while the scene runs on the first.
+swaymsg_ create_output >/dev/null
+swaymsg_ output HEADLESS-2 scale 2 >/dev/null
+start_saver two /s
+wait_first_frame "$WL/two.err"
+covered=$(wait_covered HEADLESS-1 0.3) || wl_fail "with two outputs the first is not covered ($covered)"
+covered=$(wait_covered HEADLESS-2 0) || wl_fail "the second output is not covered ($covered)"
+dark HEADLESS-2 || wl_fail "the second output is not black"
+n=$(wait_windows "Quorvane 2.0" 2) || wl_fail "$n windows for two outputs"
+echo "PASS (two outputs)"
+
+# An output plugged in while it runs is covered. (Taking one away cannot be shown here:
+# this sway can neither unplug nor disable a headless output.)
+swaymsg_ create_output >/dev/null
+n=$(wait_windows "Quorvane 2.0" 3) || wl_fail "$n windows after a third output came"
+covered=$(wait_covered HEADLESS-3 0) || wl_fail "the new output is not covered ($covered)"
+dark HEADLESS-3 || wl_fail "the new output is not black"
+echo "PASS (output added)"
+
+as_user wtype a
+wait_exit "$SAVER" 10 || wl_fail "a key did not end the saver on several outputs"
+[ "$RC" = 0 ] || wl_fail "exit code $RC on several outputs"
+echo "PASS"
