@@ -27,6 +27,10 @@ public:
     static constexpr const char* kNeedBallKind = "You must select at least one type of Ball  .";
     static constexpr const char* kCancelTip = "Abort configuration ..";
     static constexpr const char* kOkTip = "Exit and save Configuration ..";
+    // The video-mode tip where the compositor owns the modes (Wayland).
+    static constexpr const char* kVideoModeTipNoSwitch =
+        "Select videomode .. (used on X11 only: on Wayland the saver covers every output "
+        "at its own size)";
 
     enum class Group { None, BallKind, Texture };
 

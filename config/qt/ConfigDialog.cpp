@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +197,8 @@ bool ConfigDialog::OnInitDialog() {
     }
     SetTip(buttons_.at(kCancelButton), ConfigModel::kCancelTip);
     SetTip(buttons_.at(kOkButton), ConfigModel::kOkTip);
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        SetTip(videoModeList_, ConfigModel::kVideoModeTipNoSwitch);
 
     videoModeList_->setFocus(Qt::OtherFocusReason);
     return true;
