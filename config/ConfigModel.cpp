@@ -3,6 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "config/FieldRules.h"
+#include "settings/OptionTable.h"
+#include "settings/Settings.h"
+#include "system/Alerts.h"
+#include "system/Quit.h"
+
 namespace {
 
 using Group = ConfigModel::Group;
@@ -203,6 +209,83 @@ int ConfigModel::VideoModeToSelect(std::span<const sys::DisplayMode> modes, int3
     return stored >= 0 ? stored : FirstEntryOf(modes, current);
 }
 
+ConfigModel::VideoModeList ConfigModel::ListVideoModes(sys::DisplayModes* modes,
+                                                       sys::ProfileStore& store) {
+    VideoModeList list;
+    std::vector<sys::DisplayMode> listed;
+    std::optional<sys::DisplayMode> current;
+    if (modes) {
+        for (int i = 0;; ++i) {
+            const std::optional<sys::DisplayMode> m = modes->Enumerate(i);
+            if (!m) break;
+            listed.push_back(*m);
+            list.texts.push_back(VideoModeText(*m));
+        }
+        current = modes->Enumerate(sys::DisplayModes::kCurrentSettings);
+    }
+    list.index = Settings::ReadVideoModeIndex(store);
+    list.selected =
+        VideoModeToSelect(listed, list.index, Settings::ReadFullScreenMode(store), current);
+    if (list.selected >= 0) list.index = list.selected;
+    return list;
+}
+
 float* ConfigModel::Colour(ConfigValues& values, int id) {
     return id == kFirstColourButton ? values.colour1 : values.colour2;
+}
+
+bool ConfigModel::ExchangeFields(ConfigValues& values, bool saveAndValidate, FieldTexts& texts) {
+    for (const EditField& f : kEditFields) {
+        const Option& o = *FindOption(f.setting);
+        const int control = o.dialogControl;
+        if (!saveAndValidate) {
+            texts.SetText(control, f.whole ? FieldRules::ShowUnsigned(values.*f.whole)
+                                           : FieldRules::ShowReal(values.*f.real));
+            continue;
+        }
+        std::string refusal;
+        if (f.whole) {
+            const auto checked = FieldRules::CheckUnsigned(
+                texts.Text(control), static_cast<uint32_t>(o.min), static_cast<uint32_t>(o.max));
+            if (checked.value)
+                values.*f.whole = *checked.value;
+            else
+                refusal = checked.message;
+        } else {
+            const auto checked = FieldRules::CheckReal(
+                texts.Text(control), static_cast<float>(o.min), static_cast<float>(o.max));
+            if (checked.value)
+                values.*f.real = *checked.value;
+            else
+                refusal = checked.message;
+        }
+        if (!refusal.empty()) {
+            sys::GetAlerts().Show(refusal, sys::ApplicationName(), sys::AlertIcon::Exclamation);
+            texts.Refused(control);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ConfigModel::SaveConfirmed(sys::ProfileStore& store, const ConfigValues& values,
+                                sys::DisplayModes* modes) {
+    const int32_t index = values.videoModeIndex;
+    const bool modeKnown = modes && modes->Enumerate(index).has_value();
+    if (!modeKnown)
+        std::fprintf(stderr,
+                     "quorvane: display mode %d could not be looked up; the stored "
+                     "full-screen mode and its number are kept\n",
+                     index);
+    if (Settings::SaveAfterConfirmation(store, values, modes)) return true;
+    // A signal during the wait: the program is ending, and nothing was written.
+    if (sys::QuitRequested()) return false;
+    const std::string reason = store.LastError();
+    if (reason.empty()) {
+        if (modeKnown) std::fprintf(stderr, "quorvane: the settings could not be written\n");
+        return true;
+    }
+    sys::AfxMessageBox("The settings could not be saved (" + reason +
+                       "). The settings file is unchanged.");
+    return false;
 }

@@ -4,9 +4,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "config/FieldTexts.h"
 #include "settings/ConfigValues.h"
 #include "system/DisplayModes.h"
+#include "system/ProfileStore.h"
 
 // What the configuration dialog (template 102) does, whatever toolkit draws it: which
 // control edits which value, the switches with their faces and tips, the rules that
@@ -89,6 +92,26 @@ public:
     static int VideoModeToSelect(std::span<const sys::DisplayMode> modes, int32_t storedIndex,
                                  const std::optional<sys::DisplayMode>& storedMode,
                                  const std::optional<sys::DisplayMode>& current);
+    // The video-mode list as the dialog opens: one text per mode of the enumeration, in
+    // its order up to the first number it has no mode for; the entry to select (-1:
+    // none); and the index the dialog keeps (the stored Number when nothing is selected).
+    struct VideoModeList {
+        std::vector<std::string> texts;
+        int selected = -1;
+        int32_t index = -1;
+    };
+    static VideoModeList ListVideoModes(sys::DisplayModes* modes, sys::ProfileStore& store);
     // The dialog's colour field behind colour button `id`.
     static float* Colour(ConfigValues& values, int id);
+
+    // The twelve edit fields in exchange order, with the option table's controls and
+    // ranges. Showing writes every text; saving reads and checks each, and the first
+    // field refused shows its message (exclamation, the application's name as caption),
+    // takes the focus and ends the pass, so the fields after it keep their values.
+    // False when a field was refused.
+    static bool ExchangeFields(ConfigValues& values, bool saveAndValidate, FieldTexts& texts);
+    // The save after OK has validated the fields. False when the dialog must stay open:
+    // the store refused with a reason (shown in a box) or the program is ending.
+    static bool SaveConfirmed(sys::ProfileStore& store, const ConfigValues& values,
+                              sys::DisplayModes* modes);
 };

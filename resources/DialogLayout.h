@@ -28,40 +28,11 @@ constexpr int kPixelsPer100UnitsX = 150;
 constexpr int kPixelsPer100UnitsY = 163;
 
 // Template order, which is also the tab order.
-// clang-format off
 inline constexpr Control kConfigControls[] = {
-    {1043, ControlKind::Picture, 0, 0, 428, 297},
-    {1006, ControlKind::ComboBox, 123, 29, 121, 100},
-    {1009, ControlKind::Edit, 64, 66, 24, 12},
-    {1012, ControlKind::Edit, 64, 86, 24, 12},
-    {1019, ControlKind::Edit, 27, 117, 17, 12},
-    {1021, ControlKind::Edit, 69, 117, 17, 12},
-    {1027, ControlKind::Switch, 18, 137, 22, 21},
-    {1025, ControlKind::Switch, 31, 171, 24, 24},
-    {1026, ControlKind::Switch, 62, 146, 33, 32},
-    {1046, ControlKind::Switch, 66, 191, 22, 21},
-    {1031, ControlKind::Switch, 30, 214, 28, 26},
-    {1028, ControlKind::Switch, 42, 247, 32, 30},
-    {1032, ControlKind::Switch, 86, 249, 28, 25},
-    {1045, ControlKind::Switch, 97, 207, 27, 25},
-    {1033, ControlKind::Edit, 159, 66, 23, 12},
-    {1010, ControlKind::Edit, 159, 86, 23, 12},
-    {1011, ControlKind::Edit, 159, 106, 23, 12},
-    {1039, ControlKind::Edit, 187, 160, 24, 12},
-    {1035, ControlKind::Edit, 187, 181, 24, 12},
-    {1042, ControlKind::Button, 191, 201, 11, 10},
-    {1041, ControlKind::Button, 191, 222, 11, 10},
-    {1014, ControlKind::Edit, 237, 63, 26, 12},
-    {1015, ControlKind::Edit, 237, 83, 26, 12},
-    {1017, ControlKind::Edit, 237, 113, 26, 12},
-    {1044, ControlKind::Switch, 325, 69, 11, 9},
-    {1008, ControlKind::Switch, 324, 85, 11, 9},
-    {1060, ControlKind::Switch, 324, 115, 11, 10},
-    {57664, ControlKind::Button, 339, 37, 32, 27},
-    {2, ControlKind::Button, 345, 102, 33, 28},
-    {1, ControlKind::Button, 375, 59, 48, 47},
+#define QV_CONTROL(id, kind, x, y, w, h, tab, caption) {id, ControlKind::kind, x, y, w, h},
+#include "resources/ConfigControls.def"
+#undef QV_CONTROL
 };
-// clang-format on
 inline constexpr std::size_t kConfigControlCount = sizeof(kConfigControls) / sizeof(Control);
 
 struct PixelRect {

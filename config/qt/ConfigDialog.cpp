@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <vector>
 
 #include "config/ConfigModel.h"
 #include "config/ResourceException.h"
@@ -17,8 +16,6 @@
 #include "config/qt/ToggleButton.h"
 #include "resources/DialogLayout.h"
 #include "resources/ResourceIds.h"
-#include "settings/OptionTable.h"
-#include "settings/Settings.h"
 #include "system/Alerts.h"
 #include "system/DisplayModes.h"
 #include "system/Resources.h"
@@ -169,19 +166,8 @@ QLineEdit* ConfigDialog::Edit(int id) const {
 }
 
 bool ConfigDialog::DoDataExchange(bool saveAndValidate) {
-    DataExchange dx(saveAndValidate);
-    // Controls and ranges come from the option table, which the saver also clamps
-    // stored values to.
-    for (const ConfigModel::EditField& f : ConfigModel::EditFields()) {
-        const Option& o = *FindOption(f.setting);
-        QLineEdit* edit = edits_.at(o.dialogControl);
-        if (f.whole)
-            dx.Text(edit, values.*f.whole, static_cast<uint32_t>(o.min),
-                    static_cast<uint32_t>(o.max));
-        else
-            dx.Text(edit, values.*f.real, static_cast<float>(o.min), static_cast<float>(o.max));
-    }
-    return !dx.Failed();
+    DataExchange dx(edits_);
+    return ConfigModel::ExchangeFields(values, saveAndValidate, dx);
 }
 
 bool ConfigDialog::OnInitDialog() {
@@ -206,23 +192,13 @@ bool ConfigDialog::OnInitDialog() {
 
 void ConfigDialog::FillVideoModeList() {
     videoModeList_->clear();
-    std::vector<sys::DisplayMode> listed;
-    std::optional<sys::DisplayMode> current;
-    if (sys::DisplayModes* modes = sys::GetDisplayModes()) {
-        for (int i = 0;; ++i) {
-            const std::optional<sys::DisplayMode> m = modes->Enumerate(i);
-            if (!m) break;
-            listed.push_back(*m);
-            videoModeList_->insertItem(i, QString::fromStdString(ConfigModel::VideoModeText(*m)));
-        }
-        current = modes->Enumerate(sys::DisplayModes::kCurrentSettings);
-    }
-    values.videoModeIndex = Settings::ReadVideoModeIndex(store_);
-    const int selected = ConfigModel::VideoModeToSelect(
-        listed, values.videoModeIndex, Settings::ReadFullScreenMode(store_), current);
+    const ConfigModel::VideoModeList list =
+        ConfigModel::ListVideoModes(sys::GetDisplayModes(), store_);
+    for (size_t i = 0; i < list.texts.size(); ++i)
+        videoModeList_->insertItem(int(i), QString::fromStdString(list.texts[i]));
     // With no entry to show, the index keeps the stored number.
-    if (selected >= 0) values.videoModeIndex = selected;
-    videoModeList_->setCurrentIndex(selected);
+    values.videoModeIndex = list.index;
+    videoModeList_->setCurrentIndex(list.selected);
     connect(videoModeList_, &QComboBox::currentIndexChanged, this,
             &ConfigDialog::OnVideoModeChanged, Qt::UniqueConnection);
 }

@@ -1,28 +1,21 @@
 #pragma once
 
-#include <cstdint>
+#include <map>
 #include <string>
+
+#include "config/FieldTexts.h"
 
 class QLineEdit;
 
-// One pass of the dialog's text exchange: fields to edit controls when showing, edit
-// controls to fields with range checks when saving. The first field that fails shows
-// the platform's message, takes the focus, and every later call of the pass does
-// nothing, so fields after it keep their values.
-class DataExchange {
+// The Qt dialog's edit controls for the model's text exchange.
+class DataExchange final : public FieldTexts {
 public:
-    explicit DataExchange(bool saveAndValidate) : saveAndValidate_(saveAndValidate) {}
+    explicit DataExchange(const std::map<int, QLineEdit*>& edits) : edits_(edits) {}
 
-    // A value is stored in its field only when it parses and lies in [min, max].
-    void Text(QLineEdit* edit, uint32_t& value, uint32_t min, uint32_t max);
-    void Text(QLineEdit* edit, float& value, float min, float max);
-
-    bool Failed() const { return failed_; }
-    bool SaveAndValidate() const { return saveAndValidate_; }
+    std::string Text(int control) override;
+    void SetText(int control, const std::string& text) override;
+    void Refused(int control) override;
 
 private:
-    void Fail(QLineEdit* edit, const std::string& message);
-
-    bool saveAndValidate_;
-    bool failed_ = false;
+    const std::map<int, QLineEdit*>& edits_;
 };

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QWindow>
 
+#include "config/WindowPlacement.h"
 #include "resources/DialogLayout.h"
 #include "system/Resources.h"
 
@@ -114,13 +115,8 @@ void SkinnedDialog::ApplyOutline() {
 }
 
 QPoint SkinnedDialog::CentredPosition(const QSize& size, const QRect& available) {
-    auto place = [](int start, int extent, int length) {
-        const int centred = start + (extent - length) / 2;
-        // One that fits stays inside; a larger one overhangs both sides alike.
-        return length <= extent ? qBound(start, centred, start + extent - length) : centred;
-    };
-    return QPoint(place(available.x(), available.width(), size.width()),
-                  place(available.y(), available.height(), size.height()));
+    return QPoint(CentredStart(available.x(), available.width(), size.width()),
+                  CentredStart(available.y(), available.height(), size.height()));
 }
 
 void SkinnedDialog::showEvent(QShowEvent* event) {
