@@ -49,12 +49,24 @@ add_library(quorvane_app_core STATIC
 target_compile_definitions(quorvane_app_core PRIVATE QUORVANE_VERSION="${PROJECT_VERSION}")
 target_link_libraries(quorvane_app_core PUBLIC quorvane_core)
 
+# The configuration dialog's Win32 face: a thin face over the dialog's model in config/.
+enable_language(RC)
+file(GLOB QUORVANE_CONFIG_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/config/win32/*.cpp)
+add_library(quorvane_config_win32 STATIC ${QUORVANE_CONFIG_WIN32_SOURCES})
+target_link_libraries(quorvane_config_win32 PUBLIC quorvane_win32 comctl32 comdlg32)
+
 # quorvane.scr: a Windows program named as screen savers are.
 file(GLOB QUORVANE_SCR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/win32/*.cpp)
 add_executable(quorvane_scr WIN32 ${QUORVANE_SCR_SOURCES})
 set_target_properties(quorvane_scr PROPERTIES OUTPUT_NAME quorvane SUFFIX .scr)
 target_link_options(quorvane_scr PRIVATE -municode)
-target_link_libraries(quorvane_scr PRIVATE quorvane_app_core quorvane_win32 shell32)
+# The dialog templates go in with the program itself: a resource object in a library
+# would never be pulled in.
+target_sources(quorvane_scr PRIVATE ${CMAKE_SOURCE_DIR}/config/win32/ConfigDialog.rc)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/config/win32/ConfigDialog.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ConfigControls.def)
+target_link_libraries(quorvane_scr PRIVATE quorvane_app_core quorvane_config_win32 quorvane_win32
+  shell32)
 
 # The unit tests that need neither a GL context nor a toolkit, with GoogleTest built from
 # Debian's sources by the same compiler.
@@ -66,7 +78,7 @@ if(BUILD_TESTING AND EXISTS ${QUORVANE_GTEST_SOURCE}/CMakeLists.txt)
   set(QUORVANE_WINDOWS_UNIT_TESTS
     BallPhysicsTest BmpWriterTest ConfigModelTest FramePacerTest IniDocumentTest OptionTableTest
     ParseNumberTest ParticleAndLightTest PerlinNoiseTest RandomTest SceneSeedTest SolidTextureTest
-    Vec3Test)
+    Vec3Test WindowPlacementTest)
   list(TRANSFORM QUORVANE_WINDOWS_UNIT_TESTS PREPEND ${CMAKE_SOURCE_DIR}/tests/unit/)
   list(TRANSFORM QUORVANE_WINDOWS_UNIT_TESTS APPEND .cpp)
   add_executable(quorvane_unit_tests ${QUORVANE_WINDOWS_UNIT_TESTS})
@@ -146,3 +158,5 @@ if(BUILD_TESTING)
   set_tests_properties(win.e2e.RenderMatchesLinux PROPERTIES LABELS win TIMEOUT 300
     RESOURCE_LOCK wine)
 endif()
+
+add_subdirectory(${CMAKE_SOURCE_DIR}/packaging/windows ${CMAKE_BINARY_DIR}/packaging-windows)

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh \
   cmake ninja-build ccache g++ pkg-config libfreetype-dev libfontconfig-dev libpng-dev \
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools googletest
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools googletest nsis
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
