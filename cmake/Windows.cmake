@@ -160,3 +160,13 @@ if(BUILD_TESTING)
 endif()
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/packaging/windows ${CMAKE_BINARY_DIR}/packaging-windows)
+
+# The program under Wine on a private Xvfb: the configuration dialog and the installer.
+# One Wine prefix for them all, so they take turns.
+if(BUILD_TESTING)
+  foreach(name WineConfigDialogTest WineInstallerTest)
+    add_test(NAME e2e.${name}
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine/${name}.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(e2e.${name} PROPERTIES LABELS win TIMEOUT 300 RESOURCE_LOCK wine)
+  endforeach()
+endif()
