@@ -131,7 +131,8 @@ if(BUILD_TESTING)
     add_test(NAME win.e2e.${name}
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine/${name}.sh $<TARGET_FILE:quorvane_scr>
               $<TARGET_FILE:quorvane_win_test_host>)
-    set_tests_properties(win.e2e.${name} PROPERTIES LABELS win RESOURCE_LOCK "wine;wine-display" TIMEOUT 300)
+    set_tests_properties(win.e2e.${name} PROPERTIES LABELS win TIMEOUT 300
+      RESOURCE_LOCK "wine;wine-display")
   endforeach()
 endif()
 
@@ -165,8 +166,9 @@ add_subdirectory(${CMAKE_SOURCE_DIR}/packaging/windows ${CMAKE_BINARY_DIR}/packa
 # One Wine prefix for them all, so they take turns.
 if(BUILD_TESTING)
   foreach(name WineConfigDialogTest WineInstallerTest)
-    add_test(NAME e2e.${name}
+    add_test(NAME win.e2e.${name}
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine/${name}.sh ${CMAKE_BINARY_DIR})
-    set_tests_properties(e2e.${name} PROPERTIES LABELS win TIMEOUT 300 RESOURCE_LOCK wine)
+    set_tests_properties(win.e2e.${name} PROPERTIES LABELS win TIMEOUT 300
+      RESOURCE_LOCK "wine;wine-display")
   endforeach()
 endif()
