@@ -53,7 +53,21 @@ target_link_libraries(quorvane_app_core PUBLIC quorvane_core)
 enable_language(RC)
 file(GLOB QUORVANE_CONFIG_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/config/win32/*.cpp)
 add_library(quorvane_config_win32 STATIC ${QUORVANE_CONFIG_WIN32_SOURCES})
-target_link_libraries(quorvane_config_win32 PUBLIC quorvane_win32 comctl32 comdlg32)
+# Its libraries load only when the dialog opens: comctl32's start-up touches the display,
+# which under Wine, in a second /s outside the first one's virtual desktop, rewrote the mode
+# the first goes back to; and /s and /p start faster without them. A function missing from
+# a .def fails the link.
+foreach(dll comctl32 comdlg32)
+  set(def ${CMAKE_SOURCE_DIR}/config/win32/${dll}.def)
+  set(lib ${CMAKE_BINARY_DIR}/lib${dll}_delay.a)
+  add_custom_command(OUTPUT ${lib}
+    COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --dllname ${dll}.dll --output-delaylib ${lib}
+    DEPENDS ${def} VERBATIM)
+  add_custom_target(quorvane_${dll}_delay DEPENDS ${lib})
+  add_dependencies(quorvane_config_win32 quorvane_${dll}_delay)
+  target_link_libraries(quorvane_config_win32 PUBLIC ${lib})
+endforeach()
+target_link_libraries(quorvane_config_win32 PUBLIC quorvane_win32)
 
 # quorvane.scr: a Windows program named as screen savers are.
 file(GLOB QUORVANE_SCR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/win32/*.cpp)
