@@ -135,6 +135,10 @@ if(TARGET gtest)
     $<TARGET_FILE:quorvane_win32_desktop_tests>)
   set_tests_properties(win.DisplayModesInVirtualDesktop PROPERTIES LABELS win TIMEOUT 120
     RESOURCE_LOCK wine-display)
+  # Wine takes a virtual desktop's size for the screen's until its server restarts: the
+  # tests that read the screen itself run before any test that makes one.
+  set_tests_properties(win.DisplayModesInVirtualDesktop PROPERTIES
+    DEPENDS "${QUORVANE_WINE_DISPLAY_CASES}")
 endif()
 # ---- end of the Windows tests under Wine ----------------------------------------------
 # The saver's end-to-end tests under Wine, with a stand-in for the preview area of
@@ -146,7 +150,7 @@ if(BUILD_TESTING)
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine/${name}.sh $<TARGET_FILE:quorvane_scr>
               $<TARGET_FILE:quorvane_win_test_host>)
     set_tests_properties(win.e2e.${name} PROPERTIES LABELS win TIMEOUT 300
-      RESOURCE_LOCK "wine;wine-display")
+      RESOURCE_LOCK "wine;wine-display" DEPENDS "${QUORVANE_WINE_DISPLAY_CASES}")
   endforeach()
 endif()
 
