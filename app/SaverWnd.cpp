@@ -137,6 +137,7 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
     }
     if (sys::QuitRequested()) return true;
     launch_trace::SceneBuilt();
+    surface_->sceneBuilt = true;
     // The first size notification follows creation.
     if (scene_) scene_->Resize(clientWidth, clientHeight);
     UpdateFramePeriod(clientWidth, clientHeight);

@@ -96,7 +96,7 @@ bool QtWindowSurface::SwapBuffers() {
     if (!window_->isExposed()) return true;
     context_->swapBuffers(window_);
     launch_trace::FramePresented();
-    if (!firstFrameTraced) {
+    if (sceneBuilt && !firstFrameTraced) {
         firstFrameTraced = true;
         launch_trace::FirstFramePresented();
     }

@@ -44,6 +44,8 @@ public:
 
     // Time of the first presented frame has been logged (QUORVANE_TRACE_FIRST_FRAME).
     bool firstFrameTraced = false;
+    // The start-up console is presented too; only the built scene's frames count as frames.
+    bool sceneBuilt = false;
 
 private:
     QWindow* window_;

@@ -13,7 +13,7 @@ orange() {
 }
 
 xdotool mousemove 512 384
-"$QUORVANE" /s 2>"$WORK/stderr" &
+QUORVANE_TRACE_FIRST_FRAME=1 QUORVANE_TRACE_SCENE_BUILT=1 "$QUORVANE" /s 2>"$WORK/stderr" &
 SAVER=$!
 PIDS+=("$SAVER")
 # Generous: the sanitized build on a loaded machine starts slowly.
@@ -57,6 +57,12 @@ ball=$(orange "$WORK/later.png" "$ball_band")
 awk -v s="$ball" 'BEGIN { exit !(s > 0.002) }' || fail "no ball count on its line"
 driver=$(orange "$WORK/later.png" 1024x26+0+183)
 awk -v s="$driver" 'BEGIN { exit !(s > 0.002) }' || fail "the driver line went away"
+# Hosts and tests take the first frame for the moving scene: the console's pictures before
+# it do not count.
+for _ in $(seq 600); do grep -q "first frame presented" "$WORK/stderr" && break; sleep 0.1; done
+order=$(grep -o -E "scene built|first frame presented" "$WORK/stderr" | head -n2 | tr '\n' ,)
+[ "$order" = "scene built,first frame presented," ] ||
+    fail "the first frame was reported before the scene was built ($order)"
 xdotool key a
 wait_exit "$SAVER" 30 || fail "a key did not end the saver"
 echo "PASS"
