@@ -2,6 +2,7 @@
 
 #include "scene/Scene.h"
 #include "settings/Settings.h"
+#include "system/Clock.h"
 
 void ApplySettingsToScene(const SaverValues& v, Scene& scene) {
     scene.showStatistics = v.showStatistics;
@@ -33,4 +34,22 @@ void ApplySettingsToScene(const SaverValues& v, Scene& scene) {
 
 void ApplySettingsToScene(sys::ProfileStore& store, Scene& scene, bool preview) {
     ApplySettingsToScene(Settings::LoadForSaver(store, preview), scene);
+}
+
+bool SteerScene(input::KeyAction action, bool& running, Scene* scene) {
+    switch (action) {
+        case input::KeyAction::TogglePause:
+            running = !running;
+            // The time paused is not animation time.
+            if (scene) scene->lastFrameTime = TimeGetTime();
+            return false;
+        case input::KeyAction::ToggleStatistics:
+            if (scene) scene->showStatistics = !scene->showStatistics;
+            return false;
+        case input::KeyAction::Close:
+            return true;
+        case input::KeyAction::None:
+            return false;
+    }
+    return false;
 }

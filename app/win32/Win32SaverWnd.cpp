@@ -192,20 +192,7 @@ void Win32SaverWnd::PollInput() {
 }
 
 void Win32SaverWnd::Apply(input::KeyAction action) {
-    switch (action) {
-        case input::KeyAction::TogglePause:
-            running = !running;
-            if (scene_) scene_->lastFrameTime = TimeGetTime();
-            break;
-        case input::KeyAction::ToggleStatistics:
-            if (scene_) scene_->showStatistics = !scene_->showStatistics;
-            break;
-        case input::KeyAction::Close:
-            Close();
-            break;
-        case input::KeyAction::None:
-            break;
-    }
+    if (SteerScene(action, running, scene_.get())) Close();
 }
 
 LRESULT CALLBACK Win32SaverWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
