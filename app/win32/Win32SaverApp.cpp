@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "system/FaultGrace.h"
+
 namespace {
 
 constexpr wchar_t kFullScreenMutex[] = L"Local\\Quorvane full-screen saver";
@@ -50,6 +52,9 @@ SaverAppCore::GuestWindow Win32SaverApp::CreatePreviewWindow(uint32_t hostWindow
                      hostWindow);
         return GuestWindow::Failed;
     }
+    // The host's window can go while the driver draws into ours; the watcher then ends the
+    // process within its poll, and a fault meanwhile waits for that quiet end.
+    sys::ArmFaultGrace(500);
     HANDLE watcher = CreateThread(nullptr, 0, WatchHost, host, 0, nullptr);
     if (watcher) CloseHandle(watcher);
     saverWnd = std::make_unique<Win32SaverWnd>(store_);
