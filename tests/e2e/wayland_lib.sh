@@ -66,6 +66,11 @@ session_prefix() {
     [ -n "${WAYLAND_DISPLAY:-}" ] && PREFIX+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
     [ -n "${SWAYSOCK:-}" ] && PREFIX+=(SWAYSOCK="$SWAYSOCK")
     [ -n "$SWAY_DISPLAY" ] && PREFIX+=(DISPLAY="$SWAY_DISPLAY")
+    # A sanitized build's leak check needs its suppressions in every process it runs.
+    local name
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+        [ -n "${!name:-}" ] && PREFIX+=("$name=${!name}")
+    done
     return 0
 }
 
