@@ -20,7 +20,6 @@
 #include "render/GLContext.h"
 #include "resources/ResourceIds.h"
 #include "scene/Scene.h"
-#include "settings/Settings.h"
 #include "system/Alerts.h"
 #include "system/Clock.h"
 #include "system/Quit.h"
@@ -153,8 +152,7 @@ void SaverWnd::OnCreate() {
         sys::RequestQuit(0);
         return;
     }
-    const SaverValues values = Settings::LoadForSaver(store_, modeName == "Preview");
-    ApplySettingsToScene(values, *scene_);
+    const SaverValues values = ApplySettingsToScene(store_, *scene_, modeName == "Preview");
     frameDelay_ = values.frameDelay;
     maxFps_ = values.maxFps;
     scene_->glContext->width = clientWidth;

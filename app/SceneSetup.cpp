@@ -32,8 +32,10 @@ void ApplySettingsToScene(const SaverValues& v, Scene& scene) {
     scene.titleTime = v.titleTime;
 }
 
-void ApplySettingsToScene(sys::ProfileStore& store, Scene& scene, bool preview) {
-    ApplySettingsToScene(Settings::LoadForSaver(store, preview), scene);
+SaverValues ApplySettingsToScene(sys::ProfileStore& store, Scene& scene, bool preview) {
+    SaverValues values = Settings::LoadForSaver(store, preview);
+    ApplySettingsToScene(values, scene);
+    return values;
 }
 
 bool SteerScene(input::KeyAction action, bool& running, Scene* scene) {
