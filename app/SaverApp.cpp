@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/OutputScales.h"
 #include "app/SaverWnd.h"
 #include "app/ScreenCovers.h"
 #include "platform/qt/WindowSystem.h"
@@ -104,7 +105,11 @@ bool SaverApp::CreateFullScreenWindow() {
     saverWnd->modeName = "Saver";
     // X11 covers the first screen as Windows does; a compositor shows every output, so
     // the others are covered black, already while the scene starts.
-    if (wayland) covers_ = std::make_unique<ScreenCovers>(*saverWnd);
+    if (wayland) {
+        covers_ = std::make_unique<ScreenCovers>(*saverWnd);
+        scales_ = std::make_unique<OutputScales>(true);
+        saverWnd->UseOutputScales(scales_.get());
+    }
     return saverWnd->Create(rect, nullptr);
 }
 

@@ -6,6 +6,7 @@
 
 class SaverWnd;
 class ScreenCovers;
+class OutputScales;
 class HostWatcher;
 class SingleSaverLock;
 namespace x11host {
@@ -40,4 +41,5 @@ private:
     std::unique_ptr<HostWatcher> guestWatcher_;
     std::unique_ptr<SingleSaverLock> saverLock_;
     std::unique_ptr<ScreenCovers> covers_;
+    std::unique_ptr<OutputScales> scales_;
 };

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <cmath>
 
+#include "app/OutputScales.h"
 #include "app/SceneSetup.h"
 #include "platform/qt/FrameTimer.h"
 #include "platform/qt/LaunchTrace.h"
@@ -320,7 +321,8 @@ void SaverWnd::KeyPressed(const QKeyEvent& e) {
 
 void SaverWnd::MouseMoved(const QWindow& window, const QMouseEvent& e) {
     // The 500 pixels are the screen's, whatever scale factor Qt applies.
-    const QPointF p = e.position() * window.devicePixelRatio();
+    const QPointF p = e.position() * (outputScales_ ? outputScales_->PixelsPerUnit(window.screen())
+                                                    : window.devicePixelRatio());
     // Between outputs the distance is unknown: the first message in another window
     // counts from where it arrives.
     if (lastMouseWindow != &window) {

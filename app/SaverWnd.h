@@ -12,6 +12,7 @@ class Scene;
 class QtWindowSurface;
 class InputWatcher;
 class FrameTimer;
+class OutputScales;
 namespace sys {
 class ProfileStore;
 }
@@ -46,6 +47,8 @@ public:
     void KeyPressed(const QKeyEvent& event);
     void MouseMoved(const QWindow& window, const QMouseEvent& event);
     void FocusLost();
+    // Where Qt's ratio is not the screen's own (Wayland), the mouse rule asks these.
+    void UseOutputScales(const OutputScales* scales) { outputScales_ = scales; }
 
     // Client size in the screen's pixels.
     int clientWidth = 0;
@@ -78,6 +81,7 @@ private:
     void EndFromWatcher();
 
     sys::ProfileStore& store_;
+    const OutputScales* outputScales_ = nullptr;
     std::unique_ptr<QtWindowSurface> surface_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<InputWatcher> watcher_;

@@ -15,6 +15,7 @@ PACKAGES=(
   xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick desktop-file-utils man-db
   xscreensaver xscreensaver-gl xsecurelock mate-screensaver at-spi2-core python3-pyatspi
   libglib2.0-bin dbus dpkg-dev python3
+  libwayland-dev wayland-protocols
   qt6-wayland sway swayidle grim wtype wayvnc xwayland
 )
 if [ $# -gt 0 ]; then PACKAGES=("$@"); fi

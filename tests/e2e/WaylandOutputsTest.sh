@@ -19,19 +19,18 @@ for scale in 1.5 2; do
     covered=$(wait_covered HEADLESS-1 0.3) ||
         wl_fail "at scale $scale the output is not covered and drawn ($covered: lit share, magenta pixels)"
     [ "$(image_size "$WL/HEADLESS-1.png")" = 1280x720 ] || wl_fail "unexpected output size"
-    if [ "$scale" = 2 ]; then
-        # 225 of the output's pixels twice (112.5 of the compositor's units each) stay
-        # within the 500; 300 twice do not. Each round opens a measuring window of its own
-        # after a pause.
-        pointer 300,300,1200 301,300,150 526,300,150 751,300,1200
-        kill -0 "$SAVER" 2>/dev/null || wl_fail "450 output pixels within a second ended the saver at scale 2"
-        pointer 752,300,150 452,300,150 152,300,300
-        wait_exit "$SAVER" 5 || wl_fail "600 output pixels within a second did not end the saver at scale 2"
-        [ "$RC" = 0 ] || wl_fail "exit code $RC after the mouse moved"
-    else
-        as_user wtype a
-        wait_exit "$SAVER" 10 || wl_fail "a key did not end the saver at scale $scale"
-    fi
+    # 225 of the output's pixels twice stay within the 500; 300 twice do not, whatever
+    # the compositor's units are (at 1.5 Qt takes the scale for 2). Each round opens a
+    # measuring window of its own after a pause.
+    pointer 300,300,1200 301,300,150 526,300,150 751,300,1200
+    kill -0 "$SAVER" 2>/dev/null || wl_fail "450 output pixels within a second ended the saver at scale $scale"
+    pointer 752,300,150 452,300,150 152,300,300
+    wait_exit "$SAVER" 5 || wl_fail "600 output pixels within a second did not end the saver at scale $scale"
+    [ "$RC" = 0 ] || wl_fail "exit code $RC after the mouse moved"
+    start_saver "key$scale" /s
+    wait_first_frame "$WL/key$scale.err"
+    as_user wtype a
+    wait_exit "$SAVER" 10 || wl_fail "a key did not end the saver at scale $scale"
     echo "PASS (scale $scale)"
 done
 swaymsg_ output HEADLESS-1 scale 1 >/dev/null
