@@ -1,7 +1,7 @@
 # /s on Wayland outputs at scales 1.5 and 2 and on several outputs: every output covered
 # to its last pixel (no magenta background left), the scene on the first and black on
-# the others, outputs that come or go while it runs covered or let go, and the mouse rule
-# counting the output's pixels.
+# the others, outputs that come while it runs covered, and the mouse rule counting the
+# output's pixels.
 # (Two outputs with the scene's at a scale other than 1 are left out: this headless sway
 # then shows no new frames on the other output, for any client.)
 source "$(dirname "$0")/wayland_lib.sh"
@@ -47,8 +47,7 @@ dark HEADLESS-2 || wl_fail "the second output is not black"
 n=$(wait_windows "Quorvane 2.0" 2) || wl_fail "$n windows for two outputs"
 echo "PASS (two outputs)"
 
-# An output plugged in while it runs is covered. (Taking one away cannot be shown here:
-# this sway can neither unplug nor disable a headless output.)
+# An output plugged in while it runs is covered. (Outputs that go: WaylandOutputRemovedTest.)
 swaymsg_ create_output >/dev/null
 n=$(wait_windows "Quorvane 2.0" 3) || wl_fail "$n windows after a third output came"
 covered=$(wait_covered HEADLESS-3 0) || wl_fail "the new output is not covered ($covered)"
