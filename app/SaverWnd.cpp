@@ -230,8 +230,9 @@ void SaverWnd::ScheduleFrame() {
 
 void SaverWnd::RunFrame() {
     framePending_ = false;
-    // No frames, and so no CPU, until SetVisible or an expose brings it back.
-    if (destroyed_ || hidden_ || !isExposed()) return;
+    // No frames, and so no CPU, until SetVisible, an expose or the end of a pause brings
+    // them back; none before the scene is whole (Create asks for the first).
+    if (destroyed_ || building_ || hidden_ || !isExposed() || !running) return;
     if (pacer_.period() > 0) nextFrameAt_ = pacer_.FrameStarted(FrameTimer::Now());
     OnPaint();
     ScheduleFrame();
@@ -342,5 +343,9 @@ void SaverWnd::FocusLost() {
 }
 
 void SaverWnd::Apply(input::KeyAction action) {
-    if (SteerScene(action, running, scene_.get())) Close();
+    if (SteerScene(action, running, scene_.get())) {
+        Close();
+        return;
+    }
+    if (running) ScheduleFrame();
 }

@@ -25,6 +25,20 @@ after=$(ticks)
 [ $((after - before)) -gt 20 ] || fail "the frame loop is idle ($((after - before)) ticks in 2 s)"
 kill -0 "$SAVER" || fail "saver ended on its own"
 
+# Paused, it spends nothing until P lets it go again.
+xdotool key p
+sleep 1
+before=$(ticks)
+sleep 2
+after=$(ticks)
+[ $((after - before)) -le 20 ] || fail "paused, the saver still spends $((after - before)) ticks in 2 s"
+xdotool key p
+sleep 0.5
+before=$(ticks)
+sleep 2
+after=$(ticks)
+[ $((after - before)) -gt 20 ] || fail "P again did not resume the frames ($((after - before)) ticks in 2 s)"
+
 # A click without movement and the window manager's close do not end it.
 xdotool click 1
 "$QUORVANE_TEST_HOST" --delete-window "$id"
