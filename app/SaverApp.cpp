@@ -9,6 +9,7 @@
 #include "app/SaverWnd.h"
 #include "app/ScreenCovers.h"
 #include "platform/qt/WindowSystem.h"
+#include "platform/x11/DestroyWatcher.h"
 #include "platform/x11/HostWatcher.h"
 #include "platform/x11/SingleSaverLock.h"
 #include "platform/x11/X11Host.h"

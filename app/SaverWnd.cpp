@@ -17,6 +17,7 @@
 #include "platform/qt/WindowSystem.h"
 #include "platform/x11/InputWatcher.h"
 #include "platform/x11/LatinKey.h"
+#include "platform/x11/ServerGrab.h"
 #include "platform/x11/X11Host.h"
 #include "render/GLContext.h"
 #include "resources/ResourceIds.h"

@@ -1,28 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <QRasterWindow>
 #include <memory>
 #include <vector>
 
 class QScreen;
 class SaverWnd;
-
-// One black full-screen window on a screen the scene does not run on. Its input goes to
-// the saver window's rules, so a key, the mouse or the focus ends the saver there too.
-class ScreenCover final : public QRasterWindow {
-public:
-    ScreenCover(SaverWnd& saver, QScreen* screen);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    SaverWnd& saver_;
-};
+class ScreenCover;
 
 // Where the compositor places windows per output (Wayland), the scene runs on one screen
 // and every other one is covered black; screens that come while the saver runs are

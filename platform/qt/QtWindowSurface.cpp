@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/qt/LaunchTrace.h"
+#include "platform/x11/ServerGrab.h"
 #include "platform/x11/X11Host.h"
 
 QtWindowSurface::QtWindowSurface(QWindow* window, bool fullScreen)

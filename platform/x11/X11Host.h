@@ -1,15 +1,22 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <QSize>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+struct _XDisplay;
+
 // The preview's host window, seen through the toolkit's own X connection (QWindow's
 // foreign windows report no size and no destruction).
 namespace x11host {
+
+// The toolkit's X connection; null without one.
+_XDisplay* QtDisplay();
+// Runs requests about a window that may be gone without Xlib ending the process: false
+// when they fail or the server reports an error.
+bool Trapped(_XDisplay* display, const std::function<bool()>& requests);
 
 // Size of the window from the X server; nothing when no such window exists.
 std::optional<QSize> WindowSize(uint32_t window);
@@ -17,30 +24,5 @@ std::optional<QSize> WindowSize(uint32_t window);
 bool Drawable(uint32_t window);
 // The name of the X display the toolkit talks to, as DISPLAY gives it; empty without one.
 std::string DisplayName();
-
-// Holds the X server for this client alone, so no other client can destroy a window
-// between our check that it exists and our use of it.
-class ServerGrab final {
-public:
-    ServerGrab();
-    ~ServerGrab();
-    ServerGrab(const ServerGrab&) = delete;
-    ServerGrab& operator=(const ServerGrab&) = delete;
-};
-
-// Calls onDestroyed when the X server reports the window destroyed.
-class DestroyWatcher final : public QAbstractNativeEventFilter {
-public:
-    DestroyWatcher(uint32_t window, std::function<void()> onDestroyed);
-    ~DestroyWatcher() override;
-    // Asks the server for the window's structure events. False when the window is gone.
-    bool Start();
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
-private:
-    uint32_t window_;
-    std::function<void()> onDestroyed_;
-    bool fired_ = false;
-};
 
 }  // namespace x11host

@@ -6,81 +6,13 @@
 #include <functional>
 #include <vector>
 
+#include "tools/artwork/Canvas.h"
+#include "tools/artwork/Mask.h"
+#include "tools/artwork/Rgb.h"
+
 // A tiny float raster library: pictures are composed in linear 0..1 floats and
 // quantised once at the end, so layering never loses precision.
 namespace art {
-
-struct Rgb {
-    float r = 0, g = 0, b = 0;
-};
-inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Rgb operator-(Rgb a, Rgb b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-inline Rgb operator*(Rgb a, float s) { return {a.r * s, a.g * s, a.b * s}; }
-inline Rgb operator*(float s, Rgb a) { return a * s; }
-inline Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
-inline Rgb Lerp(Rgb a, Rgb b, float t) { return a + (b - a) * t; }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float Smoothstep(float e0, float e1, float x) {
-    const float t = Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
-}
-inline float Luma(Rgb c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-inline Rgb Grey(float v) { return {v, v, v}; }
-inline Rgb Hex(uint32_t rgb) {
-    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f};
-}
-// Desaturates towards grey by amount 0..1.
-inline Rgb Desaturate(Rgb c, float amount) { return Lerp(c, Grey(Luma(c)), amount); }
-
-// Single-channel coverage or height field.
-class Mask {
-public:
-    Mask() = default;
-    Mask(int w, int h, float v = 0) : w_(w), h_(h), a_(static_cast<size_t>(w) * h, v) {}
-    int Width() const { return w_; }
-    int Height() const { return h_; }
-    float& At(int x, int y) { return a_[static_cast<size_t>(y) * w_ + x]; }
-    float At(int x, int y) const { return a_[static_cast<size_t>(y) * w_ + x]; }
-    // Zero outside.
-    float Get(int x, int y) const {
-        return (x < 0 || y < 0 || x >= w_ || y >= h_) ? 0.0f : At(x, y);
-    }
-    std::vector<float>& Data() { return a_; }
-
-private:
-    int w_ = 0, h_ = 0;
-    std::vector<float> a_;
-};
-
-class Canvas {
-public:
-    Canvas() = default;
-    Canvas(int w, int h, Rgb fill = {}) : w_(w), h_(h), p_(static_cast<size_t>(w) * h, fill) {}
-    int Width() const { return w_; }
-    int Height() const { return h_; }
-    Rgb& At(int x, int y) { return p_[static_cast<size_t>(y) * w_ + x]; }
-    const Rgb& At(int x, int y) const { return p_[static_cast<size_t>(y) * w_ + x]; }
-    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
-    // Clamped to the edge.
-    Rgb Get(int x, int y) const { return At(std::clamp(x, 0, w_ - 1), std::clamp(y, 0, h_ - 1)); }
-    void Blend(int x, int y, Rgb c, float a) {
-        if (Inside(x, y) && a > 0) At(x, y) = Lerp(At(x, y), c, std::min(a, 1.0f));
-    }
-    void Add(int x, int y, Rgb c) {
-        if (Inside(x, y)) At(x, y) = At(x, y) + c;
-    }
-    // Copy of the w × h block at (x, y); pixels outside are black.
-    Canvas Crop(int x, int y, int w, int h) const;
-    void Paste(const Canvas& src, int x, int y);
-    // Paints c through the mask placed at (x, y).
-    void BlendMask(const Mask& m, int x, int y, Rgb c, float opacity = 1);
-    void AddMask(const Mask& m, int x, int y, Rgb c);
-
-private:
-    int w_ = 0, h_ = 0;
-    std::vector<Rgb> p_;
-};
 
 // Antialiased coverage of a signed-distance shape (negative inside), one pixel soft.
 inline float Coverage(float sd) { return Clamp01(0.5f - sd); }
