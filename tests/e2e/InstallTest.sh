@@ -79,5 +79,7 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
     for lib in libqt6gui6 libglu1-mesa libc6 qt6-qpa-plugins; do
         echo "$depends" | grep -q "$lib" || fail "the .deb does not depend on $lib: $depends"
     done
+    echo "$depends" | grep -q "libwayland-client0" || fail "the .deb does not depend on libwayland-client0"
+    dpkg-deb -f "$deb" Recommends | grep -q "qt6-wayland" || fail "the .deb does not recommend qt6-wayland"
 fi
 echo "PASS"
