@@ -23,9 +23,10 @@ add_subdirectory(resources)
 
 include(${CMAKE_SOURCE_DIR}/cmake/CoreSources.cmake)
 set(CORE_SOURCES ${QUORVANE_CORE_SOURCES})
-# The console's glyphs come from fontconfig and FreeType, the frames go out through libpng
-# and the fault grace is POSIX signals; Windows gets its own of each.
-list(FILTER CORE_SOURCES EXCLUDE REGEX "/(render/FreeTypeGlyphs|render/PngWriter|system/FaultGrace)\\.cpp$")
+# Linux's console glyphs come from fontconfig and FreeType, the frames go out through libpng
+# and the fault grace is POSIX signals; Windows gets its own of each (its programs install
+# GDI's glyphs).
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/(system/FreeTypeGlyphRasteriser|render/PngWriter|system/FaultGrace)\\.cpp$")
 add_library(quorvane_core STATIC ${CORE_SOURCES})
 target_link_libraries(quorvane_core PUBLIC quorvane_resources opengl32 glu32)
 
@@ -34,8 +35,6 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 file(GLOB QUORVANE_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
 add_library(quorvane_win32 STATIC ${QUORVANE_WIN32_SOURCES})
 target_link_libraries(quorvane_win32 PUBLIC quorvane_core user32 gdi32 advapi32 winmm)
-# The core's console takes its glyphs from the platform (RasteriseFace): GDI's, here.
-target_link_libraries(quorvane_core PUBLIC quorvane_win32)
 
 # The program's decisions that need no window system, shared with the Linux program.
 add_library(quorvane_app_core STATIC
@@ -158,7 +157,7 @@ endif()
 # matcher and the texture dump (a tool that writes PNG) are Linux's alone.
 if(TARGET gtest)
   file(GLOB QUORVANE_WINDOWS_GL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gl/*.cpp)
-  list(FILTER QUORVANE_WINDOWS_GL_TESTS EXCLUDE REGEX "/(FreeTypeGlyphsTest|TextureDumpTest)\\.cpp$")
+  list(FILTER QUORVANE_WINDOWS_GL_TESTS EXCLUDE REGEX "/(FreeTypeGlyphRasteriserTest|TextureDumpTest)\\.cpp$")
   add_executable(quorvane_gl_tests ${QUORVANE_WINDOWS_GL_TESTS})
   target_link_libraries(quorvane_gl_tests PRIVATE quorvane_app_core quorvane_win32 gtest gmock)
   gtest_add_tests(TARGET quorvane_gl_tests SOURCES ${QUORVANE_WINDOWS_GL_TESTS}

@@ -13,7 +13,7 @@ ConsoleText::ConsoleText(const std::string& face, int cellHeight) {
     BuildGlyphBlock(face, cellHeight, kFirstChar, kCharCount, listBase);
 }
 
-ConsoleText::ConsoleText(const GlyphSet& glyphs) { CompileGlyphLists(glyphs, listBase); }
+ConsoleText::ConsoleText(const sys::GlyphSet& glyphs) { CompileGlyphLists(glyphs, listBase); }
 
 ConsoleText::~ConsoleText() { glDeleteLists(kListBase, kCharCount); }
 

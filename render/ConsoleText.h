@@ -2,7 +2,9 @@
 
 #include <string>
 
+namespace sys {
 struct GlyphSet;
+}
 
 // Lines of bitmap-font text drawn at a raster position. Glyphs for the single-byte
 // codes 32..227 live in display lists 1000..1195.
@@ -14,8 +16,8 @@ public:
 
     // Requires a current GL context. cellHeight is the whole character cell in pixels.
     ConsoleText(const std::string& face, int cellHeight);
-    // From glyphs already rasterised (see RasteriseFace), for codes kFirstChar on.
-    explicit ConsoleText(const GlyphSet& glyphs);
+    // From glyphs already rasterised (see sys::GlyphRasteriser), for codes kFirstChar on.
+    explicit ConsoleText(const sys::GlyphSet& glyphs);
     virtual ~ConsoleText();
 
     void SetPosition(float x, float y);

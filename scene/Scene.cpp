@@ -21,11 +21,11 @@
 #include "render/ConsoleText.h"
 #include "render/GLContext.h"
 #include "render/GLHeaders.h"
-#include "render/GlyphBlock.h"
 #include "render/ScreenCull.h"
 #include "resources/ResourceIds.h"
 #include "scene/SceneSeed.h"
 #include "system/Clock.h"
+#include "system/GlyphRasteriser.h"
 #include "system/Quit.h"
 
 namespace {
@@ -123,10 +123,11 @@ void Scene::Init() {
 
     // The console's font is read and rasterised on a thread of its own meanwhile.
     const int cellHeight = ConsoleCellHeight(glContext->height);
-    std::future<GlyphSet> glyphs =
-        std::async(std::launch::async | std::launch::deferred, [cellHeight] {
-            return RasteriseFace("Courier New", cellHeight, ConsoleText::kFirstChar,
-                                 ConsoleText::kCharCount);
+    sys::GlyphRasteriser& rasteriser = sys::GetGlyphRasteriser();
+    std::future<sys::GlyphSet> glyphs =
+        std::async(std::launch::async | std::launch::deferred, [&rasteriser, cellHeight] {
+            return rasteriser.Rasterise("Courier New", cellHeight, ConsoleText::kFirstChar,
+                                        ConsoleText::kCharCount);
         });
 
     // The balls come first and their textures bake on a worker while the console starts

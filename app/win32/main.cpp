@@ -11,12 +11,14 @@
 #include "app/RunMode.h"
 #include "app/win32/Win32HeadlessPlatform.h"
 #include "app/win32/Win32SaverApp.h"
+#include "platform/win32/GdiGlyphRasteriser.h"
 #include "platform/win32/RegistryProfileStore.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Alerts.h"
 #include "platform/win32/Win32DisplayModes.h"
 #include "system/Alerts.h"
 #include "system/DisplayModes.h"
+#include "system/GlyphRasteriser.h"
 
 namespace {
 
@@ -56,6 +58,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         std::fflush(stdout);
         return 0;
     }
+    // The saver and the renderer alike print the console with GDI's glyphs.
+    static GdiGlyphRasteriser glyphs;
+    sys::SetGlyphRasteriser(&glyphs);
     // Rendering to files shows no boxes: its messages go to stderr.
     if (argc > 1 && std::string(argv[1]) == "--render") {
         RegistryProfileStore store(ProgramBaseName());

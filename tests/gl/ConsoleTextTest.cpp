@@ -6,7 +6,13 @@
 #include "render/ConsoleText.h"
 #include "render/GLHeaders.h"
 #include "render/GlyphBlock.h"
+#include "system/GlyphRasteriser.h"
 #include "tests/gl/OffscreenSurface.h"
+#include "tests/support/FakeGlyphRasteriser.h"
+
+#ifndef _WIN32
+#include "system/FreeTypeGlyphRasteriser.h"
+#endif
 
 namespace {
 
@@ -77,7 +83,7 @@ protected:
 
 TEST_F(Console, FontFillsTheCellAndIsMonospaced) {
     for (int cell : {12, 20, 25, 40}) {
-        GlyphMetrics m;
+        sys::GlyphMetrics m;
         ASSERT_TRUE(BuildGlyphBlock("Courier New", cell, 32, 196, 1000, &m));
         EXPECT_NEAR(m.ascent + m.descent, cell, 1) << cell;
         EXPECT_GT(m.ascent, m.descent);
@@ -87,16 +93,16 @@ TEST_F(Console, FontFillsTheCellAndIsMonospaced) {
 }
 
 TEST_F(Console, UnreadableFontBuildsNothing) {
-    CompileGlyphLists(GlyphSet{}, 1000);
+    CompileGlyphLists(sys::GlyphSet{}, 1000);
     EXPECT_FALSE(glIsList(1000));
 }
 
 TEST_F(Console, Windows1252Mapping) {
-    EXPECT_EQ(Cp1252ToUnicode('A'), 0x41u);
-    EXPECT_EQ(Cp1252ToUnicode(0x80), 0x20ACu);  // euro
-    EXPECT_EQ(Cp1252ToUnicode(0x81), 0u);
-    EXPECT_EQ(Cp1252ToUnicode(0x9F), 0x178u);
-    EXPECT_EQ(Cp1252ToUnicode(0xC4), 0xC4u);  // A umlaut
+    EXPECT_EQ(sys::Cp1252ToUnicode('A'), 0x41u);
+    EXPECT_EQ(sys::Cp1252ToUnicode(0x80), 0x20ACu);  // euro
+    EXPECT_EQ(sys::Cp1252ToUnicode(0x81), 0u);
+    EXPECT_EQ(sys::Cp1252ToUnicode(0x9F), 0x178u);
+    EXPECT_EQ(sys::Cp1252ToUnicode(0xC4), 0xC4u);  // A umlaut
 }
 
 TEST_F(Console, GlyphSitsOnTheBaselineAtTheRasterPosition) {
@@ -105,7 +111,7 @@ TEST_F(Console, GlyphSitsOnTheBaselineAtTheRasterPosition) {
     EXPECT_TRUE(glIsList(1195));
     EXPECT_FALSE(glIsList(1196));
     EXPECT_FALSE(glIsList(999));
-    GlyphMetrics m;
+    sys::GlyphMetrics m;
     BuildGlyphBlock("Courier New", kCell, 32, 1, 2000, &m);
 
     // NDC (-0.5, 0) is window (80, 32).
@@ -139,7 +145,7 @@ TEST_F(Console, GlyphSitsOnTheBaselineAtTheRasterPosition) {
 
 TEST_F(Console, HighCodesInsideTheBlockDrawAndOutsideCloseUp) {
     ConsoleText console("Courier New", kCell);
-    GlyphMetrics m;
+    sys::GlyphMetrics m;
     BuildGlyphBlock("Courier New", kCell, 32, 1, 2000, &m);
     console.SetPosition(-1.0f, 0.0f);
 
@@ -220,7 +226,7 @@ TEST_F(Console, EmptyAndNullFormats) {
 
 TEST_F(Console, LongLinesAreCutAt255) {
     ConsoleText console("Courier New", kCell);
-    GlyphMetrics m;
+    sys::GlyphMetrics m;
     BuildGlyphBlock("Courier New", kCell, 32, 1, 2000, &m);
     console.SetPosition(-1.0f, 0.0f);
     const std::string longLine(300, 'W');
@@ -247,4 +253,47 @@ TEST_F(Console, BuildingTheBlockLeavesNoGLError) {
     ConsoleText console("Courier New", kCell);
     // Lists for blanks and undefined codes must record cleanly too.
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The console draws what the installed font engine hands it. With none installed it falls
+// back to the default: FreeType's on Linux; on Windows none, so nothing is drawn.
+TEST_F(Console, DrawsTheInstalledRasterisersGlyphsElseTheDefaults) {
+    {
+        FakeGlyphRasteriser fake;
+        ConsoleText console("Courier New", kCell);
+        ASSERT_EQ(fake.requests.size(), 1u);
+        EXPECT_EQ(fake.requests[0].face, "Courier New");
+        EXPECT_EQ(fake.requests[0].cellHeight, kCell);
+        EXPECT_EQ(fake.requests[0].first, ConsoleText::kFirstChar);
+        EXPECT_EQ(fake.requests[0].count, ConsoleText::kCharCount);
+        console.SetPosition(-0.5f, 0.0f);  // window (80, 32)
+        console.Print("HH");
+        const Ink ink = Look(255, 255, 255);
+        constexpr int kW = FakeGlyphRasteriser::kWidth, kA = FakeGlyphRasteriser::kAdvance;
+        EXPECT_EQ(ink.count, 2 * kW * FakeGlyphRasteriser::kHeight);
+        EXPECT_EQ(ink.left, 80);
+        EXPECT_EQ(ink.right, 80 + kA + kW - 1);
+        EXPECT_EQ(ink.bottom, 32);
+        EXPECT_EQ(ink.top, 32 + FakeGlyphRasteriser::kHeight - 1);
+        EXPECT_FLOAT_EQ(RasterX(), 80.0f + 2 * kA);
+    }
+    Clear();
+    sys::GlyphRasteriser& installed = sys::GetGlyphRasteriser();
+    sys::SetGlyphRasteriser(nullptr);
+    {
+        ConsoleText console("Courier New", kCell);
+        console.SetPosition(-0.5f, 0.0f);
+        console.Print("HH");
+        const Ink ink = Look(255, 255, 255);
+#ifdef _WIN32
+        EXPECT_FALSE(glIsList(ConsoleText::kListBase));
+        EXPECT_EQ(ink.count, 0);
+#else
+        const sys::GlyphSet freeType =
+            sys::FreeTypeGlyphRasteriser().Rasterise("Courier New", kCell, 32, 1);
+        EXPECT_GT(ink.count, 40);
+        EXPECT_FLOAT_EQ(RasterX(), 80.0f + 2 * freeType.metrics.advance);
+#endif
+    }
+    sys::SetGlyphRasteriser(&installed);
 }

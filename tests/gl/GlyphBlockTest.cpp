@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "render/GlyphBlock.h"
+#include "system/GlyphRasteriser.h"
 
 namespace {
 
-int InkBits(const GlyphBitmap& glyph) {
+int InkBits(const sys::GlyphBitmap& glyph) {
     int count = 0;
     for (uint8_t byte : glyph.bits)
         for (; byte; byte &= static_cast<uint8_t>(byte - 1)) ++count;
@@ -14,7 +14,7 @@ int InkBits(const GlyphBitmap& glyph) {
 }
 
 // Columns inked in every row: the stems of an H.
-int FullColumns(const GlyphBitmap& glyph) {
+int FullColumns(const sys::GlyphBitmap& glyph) {
     const int rowBytes = (glyph.width + 7) / 8;
     int full = 0;
     for (int x = 0; x < glyph.width; ++x) {
@@ -28,7 +28,7 @@ int FullColumns(const GlyphBitmap& glyph) {
 
 }  // namespace
 
-// The console's face as the platform's font engine rasterises it, at the cell heights of
+// The console's face as the installed font engine rasterises it, at the cell heights of
 // common window heights: every printable ASCII code has ink but the space, all advance
 // alike, the glyphs stand inside ascent and descent, and those fill the cell. GDI sizes the
 // em in whole pixels and rounds ascent and descent each on its own, so its cell may come out
@@ -36,16 +36,16 @@ int FullColumns(const GlyphBitmap& glyph) {
 TEST(GlyphBlock, CourierNewFillsItsCellMonospaced) {
     for (int cell : {12, 16, 20, 24, 25, 36, 48}) {
         SCOPED_TRACE("cell " + std::to_string(cell));
-        const GlyphSet set = RasteriseFace("Courier New", cell, 32, 196);
+        const sys::GlyphSet set = sys::GetGlyphRasteriser().Rasterise("Courier New", cell, 32, 196);
         ASSERT_TRUE(set.readable);
         ASSERT_EQ(set.glyphs.size(), 196u);
-        const GlyphMetrics& m = set.metrics;
+        const sys::GlyphMetrics& m = set.metrics;
         EXPECT_NEAR(m.ascent + m.descent, cell, 1);
         EXPECT_GT(m.ascent, m.descent);
         EXPECT_GT(m.advance, 0);
         for (int c = 32; c < 127; ++c) {
             SCOPED_TRACE("code " + std::to_string(c));
-            const GlyphBitmap& g = set.glyphs[static_cast<size_t>(c - 32)];
+            const sys::GlyphBitmap& g = set.glyphs[static_cast<size_t>(c - 32)];
             EXPECT_EQ(g.advance, m.advance);
             if (c == ' ') {
                 EXPECT_EQ(InkBits(g), 0);
@@ -65,7 +65,7 @@ TEST(GlyphBlock, CourierNewFillsItsCellMonospaced) {
             EXPECT_LE(g.width - g.xOrigin, m.advance + 1);
         }
         // Rows in their places: H stands on the baseline on two stems, g hangs below it.
-        const GlyphBitmap& h = set.glyphs['H' - 32];
+        const sys::GlyphBitmap& h = set.glyphs['H' - 32];
         EXPECT_EQ(h.yOrigin, 0);
         EXPECT_GE(FullColumns(h), 2);
         EXPECT_GT(set.glyphs['g' - 32].yOrigin, 0);
@@ -74,7 +74,7 @@ TEST(GlyphBlock, CourierNewFillsItsCellMonospaced) {
 
 // Bytes the code page leaves undefined only advance; Latin-1 letters above 127 draw.
 TEST(GlyphBlock, HighCodesFollowWindows1252) {
-    const GlyphSet set = RasteriseFace("Courier New", 20, 32, 196);
+    const sys::GlyphSet set = sys::GetGlyphRasteriser().Rasterise("Courier New", 20, 32, 196);
     ASSERT_TRUE(set.readable);
     const auto at = [&](int code) { return set.glyphs[static_cast<size_t>(code - 32)]; };
     for (int code : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {

@@ -11,6 +11,7 @@
 #include "render/Texture.h"
 #include "resources/ResourceIds.h"
 #include "tests/gl/SceneFixture.h"
+#include "tests/support/FakeGlyphRasteriser.h"
 #include "tests/support/FakeResources.h"
 
 namespace {
@@ -182,6 +183,23 @@ TEST(SceneInit, ASecondStartUpKeepsAWorkingConsole) {
     out.SetPosition(-1, 0.0f);
     out.Print("Quorvane");
     EXPECT_GT(OrangePixels(h.surface.ReadPixels(), kW, 0, kH), 20);
+}
+
+// The start-up console's glyphs come from the installed font engine, sized for the window.
+TEST(SceneInit, ConsoleTakesItsGlyphsFromTheInstalledRasteriser) {
+    constexpr int kW = 320, kH = 240;
+    FakeGlyphRasteriser fake;
+    SceneHarness h(kW, kH, 26, EmptyScene, false);
+    ASSERT_EQ(fake.requests.size(), 1u);
+    EXPECT_EQ(fake.requests[0].face, "Courier New");
+    EXPECT_EQ(fake.requests[0].cellHeight, ConsoleCellHeight(kH));
+    glClear(GL_COLOR_BUFFER_BIT);
+    ConsoleText& out = *h.scene->console;
+    out.SetColor(255, 125, 20);
+    out.SetPosition(-1, 0.0f);
+    out.Print("Quorvane");
+    EXPECT_EQ(OrangePixels(h.surface.ReadPixels(), kW, 0, kH),
+              8 * FakeGlyphRasteriser::kWidth * FakeGlyphRasteriser::kHeight);
 }
 
 namespace {

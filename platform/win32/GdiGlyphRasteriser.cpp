@@ -1,13 +1,10 @@
+#include "platform/win32/GdiGlyphRasteriser.h"
+
 #include <windows.h>
 
 #include <vector>
 
 #include "platform/win32/WideText.h"
-#include "render/GlyphBlock.h"
-
-// The console's glyphs on Windows, from GDI's outlines rather than wglUseFontBitmaps:
-// Wine's version of that records blanks with no width and leaves GL_OUT_OF_MEMORY, and
-// this way the glyphs are made without a GL context, on any thread, like FreeType's.
 
 namespace {
 
@@ -48,8 +45,9 @@ bool HasGlyph(HDC dc, uint32_t codePoint) {
 
 }  // namespace
 
-GlyphSet RasteriseFace(const std::string& face, int cellHeight, int first, int count) {
-    GlyphSet set;
+sys::GlyphSet GdiGlyphRasteriser::Rasterise(const std::string& face, int cellHeight, int first,
+                                            int count) {
+    sys::GlyphSet set;
     FontDc font(face, cellHeight > 0 ? cellHeight : 1);
     const HDC dc = font.Get();
     if (!dc) return set;
@@ -68,9 +66,9 @@ GlyphSet RasteriseFace(const std::string& face, int cellHeight, int first, int c
     std::vector<uint8_t> buffer;
     set.glyphs.resize(static_cast<size_t>(count > 0 ? count : 0));
     for (int k = 0; k < count; ++k) {
-        GlyphBitmap& out = set.glyphs[static_cast<size_t>(k)];
+        sys::GlyphBitmap& out = set.glyphs[static_cast<size_t>(k)];
         out.advance = spaceAdvance;
-        const uint32_t codePoint = Cp1252ToUnicode(static_cast<uint8_t>(first + k));
+        const uint32_t codePoint = sys::Cp1252ToUnicode(static_cast<uint8_t>(first + k));
         if (!HasGlyph(dc, codePoint)) continue;
         const UINT wide = codePoint;
         const DWORD size = GetGlyphOutlineW(dc, wide, GGO_BITMAP, &metrics, 0, nullptr, &kIdentity);

@@ -1,4 +1,4 @@
-#include "render/FreeTypeGlyphs.h"
+#include "system/FreeTypeGlyphRasteriser.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -9,7 +9,9 @@
 #include <cmath>
 #include <vector>
 
-FontFile MatchFont(const std::string& family) {
+namespace sys {
+
+FreeTypeGlyphRasteriser::FontFile FreeTypeGlyphRasteriser::MatchFont(const std::string& family) {
     FontFile result;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return result;
@@ -47,7 +49,8 @@ struct Library {
 
 }  // namespace
 
-GlyphSet RasteriseGlyphs(const FontFile& font, int cellHeight, int first, int count) {
+GlyphSet FreeTypeGlyphRasteriser::RasteriseFile(const FontFile& font, int cellHeight, int first,
+                                                int count) {
     GlyphSet set;
     if (font.path.empty()) return set;
     Library lib;
@@ -128,6 +131,9 @@ GlyphSet RasteriseGlyphs(const FontFile& font, int cellHeight, int first, int co
     return set;
 }
 
-GlyphSet RasteriseFace(const std::string& face, int cellHeight, int first, int count) {
-    return RasteriseGlyphs(MatchFont(face), cellHeight, first, count);
+GlyphSet FreeTypeGlyphRasteriser::Rasterise(const std::string& face, int cellHeight, int first,
+                                            int count) {
+    return RasteriseFile(MatchFont(face), cellHeight, first, count);
 }
+
+}  // namespace sys
