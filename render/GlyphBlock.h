@@ -12,6 +12,7 @@
 // current context; nothing is made for an unreadable set.
 void CompileGlyphLists(const sys::GlyphSet& glyphs, int listBase);
 
-// Both of the above. False (and no list made) when the face cannot be had.
+// Rasterises with the installed engine and compiles the lists. False (and no list made)
+// when the face cannot be had.
 bool BuildGlyphBlock(const std::string& face, int cellHeight, int first, int count, int listBase,
                      sys::GlyphMetrics* metrics = nullptr);
