@@ -148,7 +148,9 @@ if(BUILD_TESTING)
     add_test(NAME win.e2e.${name}
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine/${name}.sh $<TARGET_FILE:quorvane_scr>
               $<TARGET_FILE:quorvane_win_test_host>)
-    set_tests_properties(win.e2e.${name} PROPERTIES LABELS win TIMEOUT 300
+    # Their input timing (mouse travel within a second, a host window's end) suffers when
+    # GL tests share the processors with them: on a small machine they run alone.
+    set_tests_properties(win.e2e.${name} PROPERTIES LABELS win TIMEOUT 300 PROCESSORS 2
       RESOURCE_LOCK "wine;wine-display" DEPENDS "${QUORVANE_WINE_DISPLAY_CASES}")
   endforeach()
 endif()
