@@ -169,6 +169,7 @@ void SaverWnd::DestroyWindow() {
     running = false;
     // No callback of its thread outlives the window.
     watcher_.reset();
+    idleFrames_.stop();
     // This may run inside the timer's own callback (a message box's loop during a frame).
     if (frameTimer_) {
         frameTimer_->Cancel();
@@ -220,13 +221,27 @@ void SaverWnd::ScheduleFrame() {
     if (framePending_ || destroyed_) return;
     framePending_ = true;
     if (pacer_.period() > 0 && frameTimer_) {
+        idleFrames_.stop();
         // The loop handles input while it waits for the deadline.
         frameTimer_->WakeAt(nextFrameAt_);
         return;
     }
-    // Low priority lets input in between frames; without a budget nothing else paces the
-    // loop but the buffer swap, where the driver syncs it to the display.
-    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    // Input waiting in the loop goes first; without a budget nothing else paces the loop
+    // but the buffer swap, where the driver syncs it to the display.
+    if (!idleFrames_.isActive()) idleFrames_.start(0, this);
+}
+
+void SaverWnd::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != idleFrames_.timerId()) {
+        QWindow::timerEvent(e);
+        return;
+    }
+    // Nothing asked for a frame since the last one (paused, hidden): rest until asked.
+    if (!framePending_) {
+        idleFrames_.stop();
+        return;
+    }
+    RunFrame();
 }
 
 void SaverWnd::RunFrame() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QWindow>
 #include <atomic>
 #include <memory>
@@ -63,6 +64,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void OnCreate();
@@ -88,6 +90,9 @@ private:
     FramePacer pacer_;
     // Starts paced frames on their deadlines; made when a budget first applies.
     std::unique_ptr<FrameTimer> frameTimer_;
+    // Without a budget: fires whenever the loop has nothing else waiting. It stays
+    // registered from frame to frame, so the loop allocates nothing per frame.
+    QBasicTimer idleFrames_;
     int64_t nextFrameAt_ = 0;  // steady clock, ns
     int frameDelay_ = 0;       // microseconds
     int maxFps_ = 0;
