@@ -19,25 +19,26 @@ info=$(xwininfo -id "$id")
 for _ in $(seq 100); do grep -q "first frame presented" "$WORK/stderr" && break; sleep 0.1; done
 grep "first frame presented" "$WORK/stderr" || fail "no frame presented"
 ticks() { awk '{print $14 + $15}' "/proc/$SAVER/stat"; }
-before=$(ticks)
-sleep 2
-after=$(ticks)
-[ $((after - before)) -gt 20 ] || fail "the frame loop is idle ($((after - before)) ticks in 2 s)"
+# Processor ticks (1/100 s) the saver spends in the next two seconds.
+spent() {
+    local before
+    before=$(ticks)
+    sleep 2
+    echo $(($(ticks) - before))
+}
+n=$(spent)
+[ "$n" -gt 20 ] || fail "the frame loop is idle ($n ticks in 2 s)"
 kill -0 "$SAVER" || fail "saver ended on its own"
 
 # Paused, it spends nothing until P lets it go again.
 xdotool key p
 sleep 1
-before=$(ticks)
-sleep 2
-after=$(ticks)
-[ $((after - before)) -le 20 ] || fail "paused, the saver still spends $((after - before)) ticks in 2 s"
+n=$(spent)
+[ "$n" -le 20 ] || fail "paused, the saver still spends $n ticks in 2 s"
 xdotool key p
 sleep 0.5
-before=$(ticks)
-sleep 2
-after=$(ticks)
-[ $((after - before)) -gt 20 ] || fail "P again did not resume the frames ($((after - before)) ticks in 2 s)"
+n=$(spent)
+[ "$n" -gt 20 ] || fail "P again did not resume the frames ($n ticks in 2 s)"
 
 # A click without movement and the window manager's close do not end it.
 xdotool click 1
