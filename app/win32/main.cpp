@@ -70,10 +70,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         return code;
     }
     // Anything the host conventions do not know ends at once, touching nothing.
-    if (ChooseRunMode(argc, argv.data()) == RunMode::None) return 0;
+    const RunMode mode = ChooseRunMode(argc, argv.data());
+    if (mode == RunMode::None) return 0;
 
-    // The saver draws in the screen's own pixels, not in a picture Windows stretches.
-    SetProcessDPIAware();
+    // The saver draws in the screen's own pixels, not in a picture Windows stretches. The
+    // dialog stays at 96 dpi and Windows scales it whole: aware of a scaled display, its
+    // controls would grow with the system font around skin pictures that keep their pixels.
+    if (mode != RunMode::Configuration) SetProcessDPIAware();
     sys::SetApplicationName(ProgramBaseName());
     static Win32Alerts alerts;
     sys::SetAlerts(&alerts);
