@@ -5,7 +5,7 @@
 
 #include "platform/wayland/WaylandOutputs.h"
 
-OutputScales::OutputScales(bool wayland) : wayland_(wayland) {
+OutputScales::OutputScales() {
     Refresh();
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
         connect(screen, &QScreen::geometryChanged, this, &OutputScales::Refresh);
@@ -17,7 +17,7 @@ OutputScales::OutputScales(bool wayland) : wayland_(wayland) {
 }
 
 void OutputScales::Refresh() {
-    if (wayland_) outputs_ = WaylandOutputs::Read();
+    outputs_ = WaylandOutputs::Read();
     scales_.clear();
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect place = screen->geometry();

@@ -8,19 +8,18 @@
 
 class QScreen;
 
-// Pixels of each screen per unit of Qt's coordinates. On Wayland Qt takes a fractional
-// output scale (1.5) for the next whole one (2), so there each output's own mode says;
-// elsewhere Qt's ratio is exact.
+// Pixels of each Wayland output per unit of Qt's coordinates. Qt takes a fractional
+// output scale (1.5) for the next whole one (2), so each output's own mode says; where
+// the compositor does not tell, Qt's ratio stands.
 class OutputScales final : public QObject {
 public:
-    explicit OutputScales(bool wayland);
+    OutputScales();
 
     qreal PixelsPerUnit(const QScreen* screen) const;
 
 private:
     void Refresh();
 
-    bool wayland_;
     std::vector<WaylandOutput> outputs_;
     std::vector<std::pair<const QScreen*, qreal>> scales_;
 };

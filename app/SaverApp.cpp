@@ -108,7 +108,7 @@ bool SaverApp::CreateFullScreenWindow() {
     // the others are covered black, already while the scene starts.
     if (wayland) {
         covers_ = std::make_unique<ScreenCovers>(*saverWnd);
-        scales_ = std::make_unique<OutputScales>(true);
+        scales_ = std::make_unique<OutputScales>();
         saverWnd->UseOutputScales(scales_.get());
     }
     return saverWnd->Create(rect, nullptr);
