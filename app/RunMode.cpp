@@ -7,6 +7,21 @@ namespace {
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
+// A whole number other than 0, decimal or (where `hex`) with 0x; the text is nothing else.
+std::optional<uint64_t> ParseNonZero(std::string_view text, bool hex) {
+    int base = 10;
+    if (hex && text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x') {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    if (text.empty()) return std::nullopt;
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+    if (ec != std::errc() || ptr != end || value == 0) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 bool MatchSwitch(std::string_view argument, std::string_view key) {
@@ -27,39 +42,23 @@ RunMode ChooseRunMode(int argc, const char* const* argv) {
 }
 
 std::optional<uint32_t> ParseWindowId(std::string_view text) {
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x') {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    if (text.empty()) return std::nullopt;
-    uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+    const auto value = ParseNonZero(text, true);
     // X resource ids are 29 bits wide; anything larger names no window.
-    if (ec != std::errc() || ptr != end || value == 0 || value > 0x1FFFFFFF) return std::nullopt;
-    return static_cast<uint32_t>(value);
+    if (!value || *value > 0x1FFFFFFF) return std::nullopt;
+    return static_cast<uint32_t>(*value);
 }
 
 std::optional<uint32_t> ParseWindowHandle(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);
-    int base = 10;
-    if (!negative && text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x') {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    if (text.empty()) return std::nullopt;
-    uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
-    if (ec != std::errc() || ptr != end || value == 0) return std::nullopt;
+    const auto value = ParseNonZero(text, !negative);
+    if (!value) return std::nullopt;
     if (negative) {
-        if (value > 0x80000000u) return std::nullopt;
-        return static_cast<uint32_t>(0x100000000u - value);
+        if (*value > 0x80000000u) return std::nullopt;
+        return static_cast<uint32_t>(0x100000000u - *value);
     }
-    if (value > 0xFFFFFFFFu) return std::nullopt;
-    return static_cast<uint32_t>(value);
+    if (*value > 0xFFFFFFFFu) return std::nullopt;
+    return static_cast<uint32_t>(*value);
 }
 
 std::optional<uint32_t> ConfigurationOwner(int argc, const char* const* argv) {
