@@ -280,9 +280,6 @@ void SaverWnd::OnPaint() {
 
 bool SaverWnd::event(QEvent* e) {
     switch (e->type()) {
-        case QEvent::UpdateRequest:
-            RunFrame();
-            return true;
         case QEvent::Close:
             // The window manager's close is swallowed in full screen.
             if (input::SwallowCloseRequest(FullScreen())) {
