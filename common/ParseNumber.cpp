@@ -44,9 +44,12 @@ bool Overflows(std::string_view s, int base) {
         const char* end = s.data() + s.size();
         const bool negative = begin < end && *begin == '-';
         if (begin < end && (*begin == '+' || *begin == '-')) ++begin;
-        // An exponent too long for 64 bits is far past either end anyway.
-        if (std::from_chars(begin, end, exponent).ec == std::errc::result_out_of_range)
-            exponent = std::numeric_limits<long long>::max() / 2;
+        // An exponent near the end of 64 bits is far past either end of a double anyway;
+        // held there, adding the digits' place cannot overflow.
+        constexpr long long kFar = std::numeric_limits<long long>::max() / 2;
+        if (std::from_chars(begin, end, exponent).ec == std::errc::result_out_of_range ||
+            exponent > kFar)
+            exponent = kFar;
         magnitude += negative ? -exponent : exponent;
     }
     return magnitude > 0;

@@ -66,6 +66,9 @@ const Case kCases[] = {
     {"-1e999", -kInf, 6},
     {"0x1p99999", kInf, 9},
     {"123456789e99999999999999999999", kInf, 30},
+    // An exponent at the very end of 64 bits, beside digits that add to it.
+    {"3e9223372036854775807", kInf, 21},
+    {"0.003e-9223372036854775807", 0, 26},
     {"1e-999", 0, 6},
     {"0.0000001e-320", 0, 14},
     {"2e-324", 0, 6},
