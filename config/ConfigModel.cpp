@@ -145,12 +145,12 @@ uint32_t LowByte(float v) {
     return static_cast<uint32_t>(wrapped < 0 ? wrapped + 256.0 : wrapped) & 0xFF;
 }
 
-// Size, depth and rate as a switch request asks for them; a rate of -1 or a depth of 0
-// or less accepts any.
+// Size, depth and rate as a switch request asks for them; a rate of -1 or the default
+// (0), or a depth of 0 or less accepts any.
 bool IsMode(const sys::DisplayMode& entry, const sys::DisplayMode& wanted) {
     return entry.pelsWidth == wanted.pelsWidth && entry.pelsHeight == wanted.pelsHeight &&
            (wanted.bitsPerPel <= 0 || entry.bitsPerPel == wanted.bitsPerPel) &&
-           (wanted.displayFrequency == -1 || entry.displayFrequency == wanted.displayFrequency);
+           sys::DisplayModes::RateMatches(entry.displayFrequency, wanted.displayFrequency);
 }
 
 int FirstEntryOf(std::span<const sys::DisplayMode> modes,
@@ -210,8 +210,24 @@ int ConfigModel::VideoModeToSelect(std::span<const sys::DisplayMode> modes, int3
 }
 
 ConfigModel::VideoModeList ConfigModel::ListVideoModes(sys::DisplayModes* modes,
-                                                       sys::ProfileStore& store) {
+                                                       sys::ProfileStore& store, bool modesApply) {
     VideoModeList list;
+    if (!modesApply) {
+        // Xwayland's modes are emulated for one client: one chosen here would be refused
+        // by the next X11 session's display.
+        list.texts = {kVideoModeByCompositor};
+        list.selected = 0;
+        list.index = Settings::ReadVideoModeIndex(store);
+        list.choosable = false;
+        const std::optional<sys::DisplayMode> stored = Settings::ReadFullScreenMode(store);
+        list.tip = kVideoModeTipByCompositor;
+        if (stored)
+            list.tip += " The stored video mode, " + std::to_string(stored->pelsWidth) + " x " +
+                        std::to_string(stored->pelsHeight) + ", applies to X11 sessions only.";
+        else
+            list.tip += " No video mode is stored: X11 sessions keep the mode in use.";
+        return list;
+    }
     std::vector<sys::DisplayMode> listed;
     std::optional<sys::DisplayMode> current;
     if (modes) {
@@ -271,8 +287,9 @@ bool ConfigModel::ExchangeFields(ConfigValues& values, bool saveAndValidate, Fie
 bool ConfigModel::SaveConfirmed(sys::ProfileStore& store, const ConfigValues& values,
                                 sys::DisplayModes* modes) {
     const int32_t index = values.videoModeIndex;
+    if (!values.videoModeApplies) modes = nullptr;
     const bool modeKnown = modes && modes->Enumerate(index).has_value();
-    if (!modeKnown)
+    if (!modeKnown && values.videoModeApplies)
         std::fprintf(stderr,
                      "quorvane: display mode %d could not be looked up; the stored "
                      "full-screen mode and its number are kept\n",

@@ -30,10 +30,11 @@ public:
     static constexpr const char* kNeedBallKind = "You must select at least one type of Ball  .";
     static constexpr const char* kCancelTip = "Abort configuration ..";
     static constexpr const char* kOkTip = "Exit and save Configuration ..";
-    // The video-mode tip where the compositor owns the modes (Wayland).
-    static constexpr const char* kVideoModeTipNoSwitch =
-        "Select videomode .. (used on X11 only: on Wayland the saver covers every output "
-        "at its own size)";
+    // The video-mode list where the compositor sets the outputs' modes (Wayland).
+    static constexpr const char* kVideoModeByCompositor = "Set by the compositor";
+    static constexpr const char* kVideoModeTipByCompositor =
+        "The compositor sets the outputs' modes: the saver covers every output at its own "
+        "size.";
 
     enum class Group { None, BallKind, Texture };
 
@@ -95,12 +96,17 @@ public:
     // The video-mode list as the dialog opens: one text per mode of the enumeration, in
     // its order up to the first number it has no mode for; the entry to select (-1:
     // none); and the index the dialog keeps (the stored Number when nothing is selected).
+    // Where modes do not apply (Wayland) the list is one entry that says why, not to be
+    // chosen, with a tip naming the stored mode; the index is the stored Number.
     struct VideoModeList {
         std::vector<std::string> texts;
         int selected = -1;
         int32_t index = -1;
+        bool choosable = true;
+        std::string tip;  // empty: the list's usual tip
     };
-    static VideoModeList ListVideoModes(sys::DisplayModes* modes, sys::ProfileStore& store);
+    static VideoModeList ListVideoModes(sys::DisplayModes* modes, sys::ProfileStore& store,
+                                        bool modesApply = true);
     // The dialog's colour field behind colour button `id`.
     static float* Colour(ConfigValues& values, int id);
 
@@ -111,7 +117,8 @@ public:
     // False when a field was refused.
     static bool ExchangeFields(ConfigValues& values, bool saveAndValidate, FieldTexts& texts);
     // The save after OK has validated the fields. False when the dialog must stay open:
-    // the store refused with a reason (shown in a box) or the program is ending.
+    // the store refused with a reason (shown in a box) or the program is ending. The
+    // display values and Number are left as stored unless values.videoModeApplies.
     static bool SaveConfirmed(sys::ProfileStore& store, const ConfigValues& values,
                               sys::DisplayModes* modes);
 };

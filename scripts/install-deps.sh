@@ -16,7 +16,7 @@ PACKAGES=(
   xscreensaver xscreensaver-gl xsecurelock mate-screensaver at-spi2-core python3-pyatspi
   libglib2.0-bin dbus dpkg-dev python3
   libwayland-dev wayland-protocols
-  qt6-wayland sway swayidle grim wtype wayvnc xwayland
+  qt6-wayland sway swayidle swaylock grim wtype wayvnc xwayland
 )
 if [ $# -gt 0 ]; then PACKAGES=("$@"); fi
 

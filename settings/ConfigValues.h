@@ -5,6 +5,9 @@
 // The values the configuration dialog edits, as its fields hold them.
 struct ConfigValues {
     int32_t videoModeIndex = -1;  // Number
+    // False where the compositor sets the outputs' modes (Wayland): the list offers none,
+    // and OK keeps the stored mode and Number for X11 sessions.
+    bool videoModeApplies = true;
     bool wood = true, marble = true, checker2 = true, checker1 = true, luxo = true;
     bool solid = true, texture = true, wireframe = true;
     bool showFps = false, verboseStartup = true, interaction = false;

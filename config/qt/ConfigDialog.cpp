@@ -45,6 +45,8 @@ void SetTip(QWidget* control, const char* text) {
 ConfigDialog::ConfigDialog(sys::ProfileStore& store)
     : SkinnedDialog(kTemplateId, nullptr, res::kRegionName),
       store_(store),
+      // A Wayland compositor sets the outputs' modes itself.
+      videoModesApply_(!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))),
       colourChooser_(PlatformColourChooser) {
     CreateControls();
     for (const auto& fixed : ConfigModel::FixedButtons())
@@ -183,22 +185,30 @@ bool ConfigDialog::OnInitDialog() {
     }
     SetTip(buttons_.at(kCancelButton), ConfigModel::kCancelTip);
     SetTip(buttons_.at(kOkButton), ConfigModel::kOkTip);
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        SetTip(videoModeList_, ConfigModel::kVideoModeTipNoSwitch);
+    if (!videoModeTip_.isEmpty()) videoModeList_->setToolTip(videoModeTip_);
 
-    videoModeList_->setFocus(Qt::OtherFocusReason);
+    // The list first, as the template's tab order has it, unless it cannot be used.
+    QWidget* first = videoModeList_;
+    while (!(first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)) &&
+           first->nextInFocusChain() != videoModeList_)
+        first = first->nextInFocusChain();
+    first->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
 void ConfigDialog::FillVideoModeList() {
     videoModeList_->clear();
     const ConfigModel::VideoModeList list =
-        ConfigModel::ListVideoModes(sys::GetDisplayModes(), store_);
+        ConfigModel::ListVideoModes(sys::GetDisplayModes(), store_, videoModesApply_);
     for (size_t i = 0; i < list.texts.size(); ++i)
         videoModeList_->insertItem(int(i), QString::fromStdString(list.texts[i]));
     // With no entry to show, the index keeps the stored number.
     values.videoModeIndex = list.index;
+    values.videoModeApplies = list.choosable;
+    videoModeTip_ = QString::fromStdString(list.tip);
     videoModeList_->setCurrentIndex(list.selected);
+    // Disabled, it still shows its tip, which says why.
+    videoModeList_->setEnabled(list.choosable);
     connect(videoModeList_, &QComboBox::currentIndexChanged, this,
             &ConfigDialog::OnVideoModeChanged, Qt::UniqueConnection);
 }

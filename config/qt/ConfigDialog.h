@@ -46,6 +46,9 @@ public:
 
     // Replaces the platform's colour chooser (tests).
     void SetColourChooser(ColourChooser chooser) { colourChooser_ = std::move(chooser); }
+    // Whether the video-mode list offers the display's modes; false on Wayland, where the
+    // compositor sets them. Takes effect when the dialog is initialised.
+    void SetVideoModesApply(bool apply) { videoModesApply_ = apply; }
 
     ToggleButton* Button(int id) const;
     QLineEdit* Edit(int id) const;
@@ -80,5 +83,7 @@ private:
     std::map<int, ToggleButton*> buttons_;
     std::map<int, QLineEdit*> edits_;
     QComboBox* videoModeList_ = nullptr;
+    bool videoModesApply_;
+    QString videoModeTip_;
     ColourChooser colourChooser_;
 };

@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
@@ -545,6 +546,38 @@ private slots:
         auto dlg = Open();
         QCOMPARE(dlg->VideoModeList()->count(), 0);
         QCOMPARE(dlg->values.videoModeIndex, -1);
+    }
+
+    // Where the compositor sets the modes the list cannot be used: it says why, the Tab
+    // order passes it by, and the stored mode stays for X11 sessions.
+    void listDoesNotApplyWhereTheCompositorSetsTheModes() {
+        store->values["Configuration/Number"] = "1";
+        store->values["Configuration/PelsWidth"] = "800";
+        store->values["Configuration/PelsHeight"] = "600";
+        auto dlg = std::make_unique<ConfigDialog>(*store);
+        dlg->values = Settings::LoadForDialog(*store);
+        dlg->SetVideoModesApply(false);
+        dlg->Initialise();
+        dlg->show();
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        QComboBox* list = dlg->VideoModeList();
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->currentText(), QString("Set by the compositor"));
+        QVERIFY(!list->isEnabled());
+        QVERIFY(list->toolTip().contains("The stored video mode, 800 x 600, applies to X11"));
+        QVERIFY(!dlg->values.videoModeApplies);
+        QCOMPARE(dlg->values.videoModeIndex, 1);
+        QCOMPARE(dlg->focusWidget(), dlg->Edit(1009));  // the first stop that takes input
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex(), 0);
+        // A disabled control still answers the tip request, so the reason can be read.
+        const QPoint at = list->rect().center();
+        QHelpEvent request(QEvent::ToolTip, at, list->mapToGlobal(at));
+        QApplication::sendEvent(list, &request);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), list->toolTip());
+        QToolTip::hideText();
     }
 
     void colourPacking() {

@@ -40,6 +40,7 @@ TEST(ConfigModelTest, VideoModeToSelectShowsTheModeThatWillBeUsed) {
          3},
         {"number beyond the list: the stored mode", 5, DisplayMode{1024, 768, 24, 60, 0}, inUse, 1},
         {"a stored rate of -1 takes any", 99, DisplayMode{1280, 800, 24, -1, -1}, none, 2},
+        {"a stored default rate (0) takes any", -1, DisplayMode{1280, 800, 24, 0, 0}, none, 2},
         {"a stored depth of 0 takes any", -1, DisplayMode{640, 480, 0, 60, 0}, inUse, 0},
         {"stored mode not listed: the mode in use", -1, DisplayMode{800, 600, 24, 60, 0}, inUse, 2},
         {"stored rate differs: the mode in use", -1, DisplayMode{640, 480, 24, 75, 0}, inUse, 2},
@@ -173,6 +174,50 @@ TEST(ConfigModelTest, VideoModeListKeepsThePlatformsOrderAndTheStoredNumber) {
     list = ConfigModel::ListVideoModes(nullptr, store);
     EXPECT_TRUE(list.texts.empty());
     EXPECT_EQ(list.index, 7);
+}
+
+// On Wayland the list is Xwayland's emulated modes at best: storing one of them would break
+// the next X11 session's full screen. OK must leave the stored mode exactly as it was.
+TEST(ConfigModelTest, WhereModesDoNotApplyTheStoredModeIsKept) {
+    FakeDisplayModes modes;  // what Xwayland reports for a 1280 x 720 output at scale 2
+    modes.modes = {{640, 360, 24, 60, 0}, {1280, 720, 24, 60, 0}};
+    modes.current = DisplayMode{640, 360, 24, 60, 0};
+    const std::pair<const char*, const char*> stored[] = {
+        {"Number", "3"},      {"PelsWidth", "1920"},      {"PelsHeight", "1080"},
+        {"BitsPerPel", "32"}, {"DisplayFrequency", "75"}, {"DisplayFlags", "0"},
+    };
+    for (bool withStoredMode : {true, false}) {
+        RecordingAlerts alerts;
+        MemoryProfileStore store;
+        if (withStoredMode)
+            for (auto [name, value] : stored)
+                store.values[std::string("Configuration/") + name] = value;
+        const ConfigModel::VideoModeList list = ConfigModel::ListVideoModes(&modes, store, false);
+        EXPECT_EQ(list.texts, std::vector<std::string>{"Set by the compositor"});
+        EXPECT_FALSE(list.choosable);
+        EXPECT_EQ(list.selected, 0) << "the one entry shows";
+        EXPECT_EQ(list.index, withStoredMode ? 3 : -1);
+        EXPECT_EQ(list.tip,
+                  withStoredMode
+                      ? "The compositor sets the outputs' modes: the saver covers every output "
+                        "at its own size. The stored video mode, 1920 x 1080, applies to X11 "
+                        "sessions only."
+                      : "The compositor sets the outputs' modes: the saver covers every output "
+                        "at its own size. No video mode is stored: X11 sessions keep the mode "
+                        "in use.");
+
+        ConfigValues v = Defaults();
+        v.videoModeIndex = 0;  // even an index that names a listed mode
+        v.videoModeApplies = list.choosable;
+        v.balls = 20;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(ConfigModel::SaveConfirmed(store, v, &modes));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing went wrong";
+        for (auto [name, value] : stored)
+            EXPECT_EQ(store.At(name), withStoredMode ? value : "<absent>") << name;
+        EXPECT_EQ(store.At("NoBalls"), "20") << "the rest is saved";
+        EXPECT_TRUE(alerts.alerts.empty());
+    }
 }
 
 // A store whose commit fails, with or without a reason for the user.
