@@ -1,7 +1,24 @@
 # The configuration dialog on Wayland: its skin keeps its outline (the corners outside it
-# show the magenta background below), and dragging its body moves it through the
-# compositor.
+# show the magenta background below), dragging its body moves it through the compositor,
+# it lies wholly on a small output (720p at scale 2), and OK keeps the stored video mode,
+# which Xwayland's emulated modes must not replace.
 source "$(dirname "$0")/wayland_lib.sh"
+
+STORED_MODE=(Number=2 PelsWidth=1920 PelsHeight=1080 BitsPerPel=32 DisplayFrequency=75
+    DisplayFlags=0)
+SETTINGS_FILE="$XDG_CONFIG_HOME/Tessary Screen Savers./quorvane.conf"
+
+# OK (Enter) saves every setting but the video mode, which stays as stored. $1: the run.
+ok_keeps_the_stored_mode() {
+    as_user wtype -k Return
+    wait_exit "$SAVER" 10 || wl_fail "Enter did not end the dialog ($1)"
+    [ "$RC" = 0 ] || wl_fail "the dialog ended with $RC ($1): $(cat "$WL/dialog.err")"
+    grep -qx "NoBalls=8" "$SETTINGS_FILE" || wl_fail "OK saved nothing ($1): $(cat "$SETTINGS_FILE")"
+    for kv in "${STORED_MODE[@]}"; do
+        grep -qx "$kv" "$SETTINGS_FILE" ||
+            wl_fail "OK did not keep $kv ($1): $(grep -E '^(Number|Pels|Bits|Display)' "$SETTINGS_FILE" | tr '\n' ' ')"
+    done
+}
 
 # x y width height of the dialog, as sway places it.
 dialog_rect() {
@@ -19,6 +36,8 @@ pixel() { convert "$WL/dialog.png" -format "%[pixel:p{$1,$2}]" info:; }
 
 for xwayland in disable enable; do
     start_sway "$xwayland"
+    write_user_settings "${STORED_MODE[@]}"
+    hold_keyboard
     start_vnc
     start_saver dialog
     for _ in $(seq 150); do
@@ -51,8 +70,7 @@ for xwayland in disable enable; do
     moved=$(dialog_rect)
     [ "$moved" = "$((x - 100)) $((y - 100)) $w $h" ] ||
         wl_fail "dragging the body moved the dialog from $rect to $moved (Xwayland $xwayland)"
-    kill -TERM "$SAVER"
-    wait_exit "$SAVER" 10 || wl_fail "the dialog did not end on SIGTERM"
+    ok_keeps_the_stored_mode "Xwayland $xwayland"
     stop_sway
     echo "PASS (Xwayland $xwayland)"
 done
