@@ -9,9 +9,27 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 ||
     fail "cmake --install failed: $(tail -5 "$WORK/install.log")"
 for f in bin/quorvane libexec/xscreensaver/quorvane share/xscreensaver/config/quorvane.xml \
     share/applications/screensavers/quorvane.desktop share/applications/quorvane.desktop \
-    share/man/man6/quorvane.6.gz share/icons/hicolor/32x32/apps/quorvane.png; do
+    share/man/man6/quorvane.6.gz; do
     [ -s "$PREFIX/$f" ] || fail "$f was not installed"
 done
+
+# The menu icon in every size of the hicolor theme, each as large as its folder says, and
+# scalable; $1 is the root the icons lie under.
+check_icons() {
+    local size file
+    for size in 16 22 24 32 48 64 128 256; do
+        file=$1/share/icons/hicolor/${size}x${size}/apps/quorvane.png
+        [ -s "$file" ] || fail "the ${size}x${size} icon is missing under $1"
+        [ "$(identify -format '%wx%h %[channels]' "$file")" = "${size}x${size} srgba" ] ||
+            fail "the ${size}x${size} icon is $(identify -format '%wx%h %[channels]' "$file")"
+    done
+    file=$1/share/icons/hicolor/scalable/apps/quorvane.svg
+    python3 -c 'import sys, xml.dom.minidom
+svg = xml.dom.minidom.parse(sys.argv[1]).documentElement
+sys.exit(svg.tagName != "svg" or not svg.getAttribute("viewBox"))' "$file" ||
+        fail "the scalable icon is not an SVG with a view box"
+}
+check_icons "$PREFIX"
 [ -x "$PREFIX/bin/quorvane" ] || fail "bin/quorvane is not executable"
 [ "$(readlink -f "$PREFIX/libexec/xscreensaver/quorvane")" = "$(readlink -f "$PREFIX/bin/quorvane")" ] ||
     fail "the hack is not the installed program"
@@ -68,6 +86,8 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
     done
     # Under /usr whatever the build's prefix, and the MATE entry names that path.
     grep -q ' \./usr/bin/quorvane$' "$WORK/contents" || fail "the .deb does not install under /usr"
+    dpkg-deb -x "$deb" "$WORK/deb-root"
+    check_icons "$WORK/deb-root/usr"
     dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/screensavers/quorvane.desktop |
         grep -qx "Exec=/usr/libexec/xscreensaver/quorvane --root" || fail "the .deb's MATE entry does not name /usr/libexec"
     if command -v man >/dev/null; then

@@ -1,16 +1,20 @@
 // Generates every picture and the dialog outline into one resource blob and its index.
 //   quorvane_artwork OUTDIR [--source DIR] [--png DIR]
-//   quorvane_artwork --icon FILE.png     (the window icon alone, for menus)
+//   quorvane_artwork --icon FILE.png     (the window icon alone)
+//   quorvane_artwork --menu-icons DIR    (the menu icon in every hicolor size, and as SVG)
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "resources/DialogLayout.h"
+#include "tools/artwork/MenuIcons.h"
 #include "tools/artwork/Output.h"
 #include "tools/artwork/Pictures.h"
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--menu-icons")
+        return art::WriteMenuIcons(argv[2]) ? 0 : 1;
     if (argc == 3 && std::string(argv[1]) == "--icon") {
         art::ResourceSink sink;
         art::MakeIcons(sink);
