@@ -249,9 +249,9 @@ std::string MenuIconSvg() {
         "  <path d=\"M %.1f %.1f l 4 -47 l 4 47 l 47 4 l -47 4 l -4 47 l -4 -47 l -47 -4 z\" "
         "fill=\"url(#rays)\"/>\n"
         "</svg>\n",
-        l.spark.x * k, l.spark.y * k, l.ball.x * k, l.ball.y * k, l.radius * k, l.blue.x * k, l.blue.y * k, l.blueRadius * k,
-        bolt.c_str(), bolt.c_str(), l.spark.x * k, l.spark.y * k, l.spark.x * k - 4,
-        l.spark.y * k - 4);
+        l.spark.x * k, l.spark.y * k, l.ball.x * k, l.ball.y * k, l.radius * k, l.blue.x * k,
+        l.blue.y * k, l.blueRadius * k, bolt.c_str(), bolt.c_str(), l.spark.x * k, l.spark.y * k,
+        l.spark.x * k - 4, l.spark.y * k - 4);
     return svg;
 }
 
