@@ -11,6 +11,7 @@
 
 #include "app/OutputScales.h"
 #include "app/SceneSetup.h"
+#include "platform/posix/ExitDeadline.h"
 #include "platform/qt/FrameTimer.h"
 #include "platform/qt/LaunchTrace.h"
 #include "platform/qt/QtWindowSurface.h"
@@ -139,6 +140,7 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
     if (sys::QuitRequested()) return true;
     launch_trace::SceneBuilt();
     surface_->sceneBuilt = true;
+    surface_->HoldFrames(qtsession::OnWayland());
     // The first size notification follows creation.
     if (scene_) scene_->Resize(clientWidth, clientHeight);
     UpdateFramePeriod(clientWidth, clientHeight);
@@ -167,6 +169,8 @@ void SaverWnd::DestroyWindow() {
     if (destroyed_) return;
     destroyed_ = true;
     running = false;
+    // From here the process is gone within the deadline, however the way out goes.
+    if (FullScreen()) ExitDeadline::Arm(0);
     // No callback of its thread outlives the window.
     watcher_.reset();
     idleFrames_.stop();
@@ -201,6 +205,9 @@ void SaverWnd::WatchInput() {
     callbacks.focusLost = [this] {
         if (input::OnFocusLost(true) == input::KeyAction::Close) EndFromWatcher();
     };
+    // The toolkit's own connection may not have told the server of the window yet; the
+    // watcher's connection asks about it at once.
+    if (!x11host::WindowSize(static_cast<uint32_t>(winId()))) return;
     watcher_ = std::make_unique<InputWatcher>(static_cast<uint32_t>(winId()), std::move(callbacks));
     // Without it the window's own events still end the saver, between frames.
     if (!watcher_->Start(x11host::DisplayName())) watcher_.reset();
@@ -209,6 +216,7 @@ void SaverWnd::WatchInput() {
 void SaverWnd::EndFromWatcher() {
     if (ending_.exchange(true)) return;
     sys::StopDrawing();
+    ExitDeadline::Arm(0);
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -224,6 +232,12 @@ void SaverWnd::ScheduleFrame() {
         idleFrames_.stop();
         // The loop handles input while it waits for the deadline.
         frameTimer_->WakeAt(nextFrameAt_);
+        return;
+    }
+    // The compositor says when it wants the next picture: none while it shows none of
+    // ours (outputs off, another workspace), and never more than it can take.
+    if (qtsession::OnWayland()) {
+        requestUpdate();
         return;
     }
     // Input waiting in the loop goes first; without a budget nothing else paces the loop
@@ -248,7 +262,10 @@ void SaverWnd::RunFrame() {
     framePending_ = false;
     // No frames, and so no CPU, until SetVisible, an expose or the end of a pause brings
     // them back; none before the scene is whole (Create asks for the first).
-    if (destroyed_ || building_ || hidden_ || !isExposed() || !running) return;
+    if (destroyed_ || building_ || hidden_ || !isExposed()) return;
+    // The compositor asks for a picture: the one drawn while it waited goes first.
+    if (surface_) surface_->PresentHeld();
+    if (!running) return;
     if (pacer_.period() > 0) nextFrameAt_ = pacer_.FrameStarted(FrameTimer::Now());
     OnPaint();
     ScheduleFrame();
@@ -259,7 +276,13 @@ void SaverWnd::UpdateFramePeriod(int width, int height) {
     if (period == pacer_.period()) return;
     pacer_.SetPeriod(period);
     if (period > 0 && !frameTimer_)
-        frameTimer_ = std::make_unique<FrameTimer>([this] { RunFrame(); });
+        frameTimer_ = std::make_unique<FrameTimer>([this] {
+            // On a compositor the deadline only allows a frame; its callback brings it.
+            if (qtsession::OnWayland())
+                requestUpdate();
+            else
+                RunFrame();
+        });
 }
 
 void SaverWnd::SetVisible(bool visible) {
@@ -280,6 +303,9 @@ void SaverWnd::OnPaint() {
 
 bool SaverWnd::event(QEvent* e) {
     switch (e->type()) {
+        case QEvent::UpdateRequest:
+            if (framePending_) RunFrame();
+            return true;
         case QEvent::Close:
             // The window manager's close is swallowed in full screen.
             if (input::SwallowCloseRequest(FullScreen())) {
@@ -360,5 +386,8 @@ void SaverWnd::Apply(input::KeyAction action) {
         Close();
         return;
     }
-    if (running) ScheduleFrame();
+    if (running)
+        ScheduleFrame();
+    else if (surface_)
+        surface_->PresentHeld();  // paused: the last picture drawn stays on screen
 }

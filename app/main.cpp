@@ -19,6 +19,7 @@
 #include "app/SaverApp.h"
 #include "app/SessionPlatform.h"
 #include "app/XScreenSaverList.h"
+#include "platform/posix/ExitDeadline.h"
 #include "platform/qt/LaunchTrace.h"
 #include "platform/qt/QtAlerts.h"
 #include "platform/qt/QtProfileStore.h"
@@ -34,6 +35,9 @@
 
 namespace {
 
+// Under the half second within which a saver must be gone once told.
+constexpr int kExitDeadlineMs = 400;
+
 int signalPipe[2] = {-1, -1};
 // Until the event loop can hear a signal there is nothing to put back, and a host run
 // never has anything (no display mode, no settings written): there a signal ends the
@@ -44,6 +48,8 @@ void OnSignal(int number) {
     if (endAtOnce) ::_exit(0);
     // A frame in progress may take seconds; the quit must not wait for it.
     sys::StopDrawing();
+    // Nor for a main thread that never comes back to its loop.
+    ExitDeadline::Arm(0);
     const unsigned char byte = static_cast<unsigned char>(number);
     const int saved = errno;
     [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
@@ -69,6 +75,25 @@ void PrepareHostEnvironment(const std::string& display) {
 void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg)
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(message));
+}
+
+QtMessageHandler qtHandler = nullptr;
+
+// Qt says so in its own words and exits when the compositor has gone (it ended, or it
+// dropped us). There is nothing to save or put back on a compositor: say it in ours, in
+// one line, and end now, not through exit handlers racing Qt's own threads.
+void SayWhenTheCompositorGoes(QtMsgType type, const QMessageLogContext& context,
+                              const QString& message) {
+    if (message.startsWith(QLatin1String("The Wayland connection "))) {
+        const char* name = std::getenv("WAYLAND_DISPLAY");
+        std::fprintf(stderr, "quorvane: the Wayland compositor (%s) has gone away\n",
+                     name && *name ? name : "wayland-0");
+        ::_exit(1);
+    }
+    if (qtHandler)
+        qtHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 // Full screen and the dialog run on the compositor itself where there is one; what
@@ -170,6 +195,9 @@ int main(int argc, char** argv) {
     }
     for (const std::string& warning : host.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     if (!host.hostMode && ChooseRunMode(argc, argv) == RunMode::None) return 0;
+    // A saver that is told to end must end, whatever its toolkit or driver is waiting for.
+    if (!host.hostMode && ChooseRunMode(argc, argv) == RunMode::FullScreen)
+        ExitDeadline::Start(kExitDeadlineMs);
     if (host.hostMode) {
         PrepareHostEnvironment(host.display);
         qInstallMessageHandler(KeepQtQuiet);
@@ -183,6 +211,7 @@ int main(int argc, char** argv) {
     std::vector<const char*> original;
     for (const auto& a : arguments) original.push_back(a.c_str());
 
+    if (!host.hostMode) qtHandler = qInstallMessageHandler(SayWhenTheCompositorGoes);
     QApplication app(argc, argv);
     CloseDisplayProbe();
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -3,11 +3,13 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/qt/LaunchTrace.h"
+#include "platform/qt/WindowSystem.h"
 #include "platform/x11/ServerGrab.h"
 #include "platform/x11/X11Host.h"
 
@@ -40,8 +42,11 @@ QSurfaceFormat QtWindowSurface::FixedFormat() {
     format.setStencilBufferSize(0);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     // Swaps wait for the display where the driver can (not on a virtual X server), so an
-    // unlimited run draws no more frames than the screen shows.
-    format.setSwapInterval(1);
+    // unlimited run draws no more frames than the screen shows. A compositor paces us
+    // with its frame callbacks instead: a swap told to wait there waits on the main
+    // thread for buffers the compositor may never give back (an output off, a surface
+    // it stopped showing), and nothing, not even a key, is heard meanwhile.
+    format.setSwapInterval(qtsession::OnWayland() ? 0 : 1);
     return format;
 }
 
@@ -95,13 +100,29 @@ bool QtWindowSurface::SwapBuffers() {
     if (!context_ || !context_->isValid()) return false;
     // Nothing reaches the screen before the window is mapped; Qt warns about trying.
     if (!window_->isExposed()) return true;
+    if (holdFrames_) {
+        // The rasteriser starts on it now; the swap comes when the compositor asks.
+        context_->functions()->glFlush();
+        held_ = true;
+        return true;
+    }
+    Present();
+    return true;
+}
+
+void QtWindowSurface::PresentHeld() {
+    if (!held_) return;
+    held_ = false;
+    if (context_ && context_->isValid() && window_->isExposed()) Present();
+}
+
+void QtWindowSurface::Present() {
     context_->swapBuffers(window_);
     launch_trace::FramePresented();
     if (sceneBuilt && !firstFrameTraced) {
         firstFrameTraced = true;
         launch_trace::FirstFramePresented();
     }
-    return true;
 }
 
 void QtWindowSurface::Activate() {

@@ -42,15 +42,26 @@ public:
     // binding a context to a window that is gone crashes inside the driver.
     void HoldServerUntilBound(std::unique_ptr<x11host::ServerGrab> grab);
 
+    // On a compositor a finished frame waits here until the compositor asks for the next
+    // picture (PresentHeld), so the drawing of one frame overlaps the compositor's wait
+    // for the display instead of following it.
+    void HoldFrames(bool hold) { holdFrames_ = hold; }
+    // Shows the frame held back, if any.
+    void PresentHeld();
+
     // Time of the first presented frame has been logged (QUORVANE_TRACE_FIRST_FRAME).
     bool firstFrameTraced = false;
     // The start-up console is presented too; only the built scene's frames count as frames.
     bool sceneBuilt = false;
 
 private:
+    void Present();
+
     QWindow* window_;
     bool fullScreen_;
     bool drawable_ = false;
+    bool holdFrames_ = false;
+    bool held_ = false;
     QSurfaceFormat format_;
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<x11host::ServerGrab> grab_;

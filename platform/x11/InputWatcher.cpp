@@ -25,6 +25,12 @@ double SteadyMs() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+int watchErrors = 0;
+int CountWatchError(Display*, XErrorEvent*) {
+    ++watchErrors;
+    return 0;
+}
+
 }  // namespace
 
 InputWatcher::InputWatcher(uint32_t window, Callbacks callbacks)
@@ -47,6 +53,12 @@ bool InputWatcher::Start(const std::string& displayName) {
         int major = 2, minor = 0;
         xinput2 = XIQueryVersion(display_, &major, &minor) == Success;
     }
+    // A window this connection cannot see (not yet made known to the server by the
+    // toolkit's own connection, or already gone) must not end the program through Xlib's
+    // default handler: without the watcher the window's own events still count.
+    XSync(display_, False);
+    watchErrors = 0;
+    const XErrorHandler previous = XSetErrorHandler(CountWatchError);
     // Without XInput 2 the toolkit takes core motion too, and so can we.
     XSelectInput(display_, window_,
                  KeyPressMask | FocusChangeMask | (xinput2 ? 0 : PointerMotionMask));
@@ -59,6 +71,15 @@ bool InputWatcher::Start(const std::string& displayName) {
         xinputOpcode_ = -1;
     }
     XSync(display_, False);
+    XSetErrorHandler(previous);
+    if (watchErrors != 0) {
+        ::close(wakePipe_[0]);
+        ::close(wakePipe_[1]);
+        wakePipe_[0] = wakePipe_[1] = -1;
+        XCloseDisplay(display_);
+        display_ = nullptr;
+        return false;
+    }
     thread_ = std::thread([this] { Run(); });
     return true;
 }

@@ -41,6 +41,20 @@ for xwayland in disable enable; do
     started focus "Xwayland $xwayland"
     swaymsg_ workspace 7 >/dev/null
     ended "the loss of focus (Xwayland $xwayland)"
+
+    if [ "$xwayland" = enable ]; then
+        # Told to use X11 in a Wayland session: it runs on Xwayland and a key ends it.
+        swaymsg_ workspace 1 >/dev/null
+        write_user_settings
+        session_prefix
+        "${PREFIX[@]}" QT_QPA_PLATFORM=xcb QUORVANE_TRACE_FIRST_FRAME=1 "$QUORVANE" /s \
+            2>"$WL/xcb.err" &
+        SAVER=$!
+        PIDS+=("$SAVER")
+        started xcb "QT_QPA_PLATFORM=xcb"
+        as_user wtype a
+        ended "a key (QT_QPA_PLATFORM=xcb)"
+    fi
     stop_sway
     echo "PASS (Xwayland $xwayland)"
 done

@@ -14,7 +14,7 @@ FLOORS = [
     ["objects"],
     ["scene"],
     ["config"],
-    ["platform/qt", "platform/x11", "platform/egl", "platform/win32", "platform/wayland"],
+    ["platform/posix", "platform/qt", "platform/x11", "platform/egl", "platform/win32", "platform/wayland"],
     ["config/qt", "config/win32"],
     ["app"],
     ["tools"],
