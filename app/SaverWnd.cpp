@@ -141,6 +141,8 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
     launch_trace::SceneBuilt();
     surface_->sceneBuilt = true;
     surface_->HoldFrames(qtsession::OnWayland());
+    // Nobody sees frames drawn while the monitors sleep.
+    if (fullScreen && !qtsession::OnWayland()) powerCheck_.start(1000, this);
     // The first size notification follows creation.
     if (scene_) scene_->Resize(clientWidth, clientHeight);
     UpdateFramePeriod(clientWidth, clientHeight);
@@ -174,6 +176,7 @@ void SaverWnd::DestroyWindow() {
     // No callback of its thread outlives the window.
     watcher_.reset();
     idleFrames_.stop();
+    powerCheck_.stop();
     // This may run inside the timer's own callback (a message box's loop during a frame).
     if (frameTimer_) {
         frameTimer_->Cancel();
@@ -246,6 +249,10 @@ void SaverWnd::ScheduleFrame() {
 }
 
 void SaverWnd::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == powerCheck_.timerId()) {
+        SetVisible(x11host::MonitorsOn());
+        return;
+    }
     if (e->timerId() != idleFrames_.timerId()) {
         QWindow::timerEvent(e);
         return;
@@ -327,6 +334,12 @@ void SaverWnd::exposeEvent(QExposeEvent*) {
     // Back from being unmapped: the time away is not animation time.
     if (wasUnexposed_ && scene_) scene_->lastFrameTime = TimeGetTime();
     wasUnexposed_ = false;
+    // A compositor that stopped asking for pictures (its outputs off) shows the window
+    // again with this, and Qt keeps the update it still owes until a picture follows.
+    if (framePending_ && qtsession::OnWayland()) {
+        RunFrame();
+        return;
+    }
     ScheduleFrame();
 }
 

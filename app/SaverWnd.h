@@ -93,6 +93,9 @@ private:
     // Without a budget: fires whenever the loop has nothing else waiting. It stays
     // registered from frame to frame, so the loop allocates nothing per frame.
     QBasicTimer idleFrames_;
+    // Full screen on X11: whether the monitors are on, looked at once a second (the
+    // compositor tells a Wayland client by asking for no frames).
+    QBasicTimer powerCheck_;
     int64_t nextFrameAt_ = 0;  // steady clock, ns
     int frameDelay_ = 0;       // microseconds
     int maxFps_ = 0;

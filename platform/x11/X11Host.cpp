@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 // Xlib's macros (None, Bool, Status) break Qt headers included after it.
 #include <X11/Xlib.h>
+#include <X11/extensions/dpms.h>
 #include <xcb/xproto.h>
 // clang-format on
 
@@ -38,6 +39,17 @@ std::string DisplayName() {
     Display* display = QtDisplay();
     const char* name = display ? DisplayString(display) : nullptr;
     return name ? name : "";
+}
+
+bool MonitorsOn() {
+    Display* display = QtDisplay();
+    int event = 0, error = 0;
+    if (!display || !DPMSQueryExtension(display, &event, &error) || !DPMSCapable(display))
+        return true;
+    CARD16 level = DPMSModeOn;
+    BOOL enabled = False;
+    if (!DPMSInfo(display, &level, &enabled)) return true;
+    return !enabled || level == DPMSModeOn;
 }
 
 std::optional<QSize> WindowSize(uint32_t window) {

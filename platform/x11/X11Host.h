@@ -24,5 +24,8 @@ std::optional<QSize> WindowSize(uint32_t window);
 bool Drawable(uint32_t window);
 // The name of the X display the toolkit talks to, as DISPLAY gives it; empty without one.
 std::string DisplayName();
+// False while the display's power management has the monitors in standby, suspend or
+// off; true when they are on or the server has no power management.
+bool MonitorsOn();
 
 }  // namespace x11host
