@@ -10,8 +10,10 @@
 #include <QShowEvent>
 #include <QVariant>
 #include <QWindow>
+#include <algorithm>
 
 #include "config/WindowPlacement.h"
+#include "config/qt/ToggleButton.h"
 #include "resources/DialogLayout.h"
 #include "system/Resources.h"
 
@@ -100,7 +102,8 @@ void SkinnedDialog::ApplyOutline() {
     const sys::RawResource raw = sys::GetResources().FindCustom("RGN", regionName_);
     const std::optional<RegionData> data = RegionData::Parse(raw.data, raw.size);
     if (!data) return;
-    const QRegion region = RegionFromData(*data, horizontalScale_, verticalScale_);
+    const QRegion region = RegionFromData(*data, horizontalScale_ * static_cast<float>(fit_),
+                                          verticalScale_ * static_cast<float>(fit_));
     if (region.isEmpty()) return;
     // On Wayland the window's mask only limits where it takes input: the skin, and the
     // buttons that reach over the edge, must not paint outside the outline either.
@@ -108,7 +111,10 @@ void SkinnedDialog::ApplyOutline() {
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             const QRect own(QPoint(0, 0), child->size());
             const QRegion inside = region.translated(-child->pos()) & own;
-            if (inside != QRegion(own)) child->setMask(inside);
+            if (inside != QRegion(own))
+                child->setMask(inside);
+            else
+                child->clearMask();
         }
     }
     setMask(region);
@@ -119,6 +125,62 @@ QPoint SkinnedDialog::CentredPosition(const QSize& size, const QRect& available)
                   CentredStart(available.y(), available.height(), size.height()));
 }
 
+qreal SkinnedDialog::FitScale(const QSize& natural, const QRect& available) {
+    if (natural.isEmpty() || available.isEmpty()) return 1;
+    return std::min({qreal(1), qreal(available.width()) / natural.width(),
+                     qreal(available.height()) / natural.height()});
+}
+
+void SkinnedDialog::FitTo(qreal scale) {
+    if (naturalSize_.isEmpty()) {
+        naturalSize_ = size();
+        naturalFont_ = font();
+        if (auto* skin = qobject_cast<QLabel*>(DialogItem(kSkinControlId)))
+            naturalSkin_ = skin->pixmap();
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            naturalControls_.push_back(
+                {child, child->geometry(), child->font(), child->testAttribute(Qt::WA_SetFont)});
+    }
+    fit_ = scale;
+    // Edges, not sizes, are scaled, so neighbouring controls keep their spacing.
+    auto scaled = [scale](int v) { return qRound(v * scale); };
+    auto scaledFont = [scale](QFont f) {
+        if (f.pixelSize() > 0)
+            f.setPixelSize(std::max(1, qRound(f.pixelSize() * scale)));
+        else if (f.pointSizeF() > 0)
+            f.setPointSizeF(f.pointSizeF() * scale);
+        return f;
+    };
+    setFixedSize(scaled(naturalSize_.width()), scaled(naturalSize_.height()));
+    setFont(scaledFont(naturalFont_));
+    for (const NaturalControl& n : naturalControls_) {
+        if (!n.control) continue;
+        const QRect& g = n.geometry;
+        n.control->setGeometry(
+            QRect(QPoint(scaled(g.left()), scaled(g.top())),
+                  QPoint(scaled(g.left() + g.width()) - 1, scaled(g.top() + g.height()) - 1)));
+        if (n.ownFont) n.control->setFont(scaledFont(n.font));
+        if (auto* button = qobject_cast<ToggleButton*>(n.control.data()))
+            button->SetFaceScale(scale);
+    }
+    if (auto* skin = qobject_cast<QLabel*>(DialogItem(kSkinControlId))) {
+        skin->setGeometry(rect());
+        if (!naturalSkin_.isNull()) {
+            // Smoothed once at the screen's own pixels, as sharp as it can be there.
+            const qreal ratio = devicePixelRatioF();
+            QPixmap shrunk = naturalSkin_;
+            if (scale != 1) {
+                shrunk = naturalSkin_.scaled(qRound(naturalSkin_.width() * scale * ratio),
+                                             qRound(naturalSkin_.height() * scale * ratio),
+                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                shrunk.setDevicePixelRatio(ratio);
+            }
+            skin->setPixmap(shrunk);
+        }
+    }
+    ApplyOutline();
+}
+
 void SkinnedDialog::showEvent(QShowEvent* event) {
     // Placed here, before the window is mapped, rather than by the toolkit: that one
     // allows for a caption and frame this window does not have, and so opens it too
@@ -127,7 +189,14 @@ void SkinnedDialog::showEvent(QShowEvent* event) {
         placed_ = true;
         QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
         if (!screen) screen = this->screen();
-        if (screen) move(CentredPosition(frameGeometry().size(), screen->availableGeometry()));
+        if (screen) {
+            // The skin is fixed pixels: on a screen smaller than it (a small or highly
+            // scaled output) all of it shrinks, or its edges and controls would be cut off.
+            const QSize natural = naturalSize_.isEmpty() ? size() : naturalSize_;
+            const qreal fit = FitScale(natural, screen->availableGeometry());
+            if (fit != fit_) FitTo(fit);
+            move(CentredPosition(frameGeometry().size(), screen->availableGeometry()));
+        }
     }
     QDialog::showEvent(event);
 }

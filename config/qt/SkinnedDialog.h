@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
+#include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "config/RegionData.h"
 
@@ -48,6 +52,15 @@ public:
     // lies wholly inside it.
     static QPoint CentredPosition(const QSize& size, const QRect& available);
 
+    // The share of its natural size a dialog is drawn at so that it fits in `available`:
+    // 1 when it fits, never more.
+    static qreal FitScale(const QSize& natural, const QRect& available);
+    // Draws the whole dialog at `scale` of its natural size: the window, its skin and
+    // outline, every control's place and font, and the buttons' faces. The dialog picks
+    // this itself when it is shown on a screen smaller than it is.
+    void FitTo(qreal scale);
+    qreal Fit() const { return fit_; }
+
     // The child that carries template id `id`, or null.
     QWidget* DialogItem(int id) const;
     static void SetControlId(QWidget* control, int id);
@@ -77,6 +90,13 @@ private:
     void ApplyOutline();
     void MoveToPointer(const QPoint& globalPos);
 
+    struct NaturalControl {
+        QPointer<QWidget> control;
+        QRect geometry;
+        QFont font;
+        bool ownFont;
+    };
+
     float horizontalScale_ = 1.0f;
     float verticalScale_ = 1.0f;
     std::string regionName_;
@@ -86,4 +106,9 @@ private:
     bool initialised_ = false;
     std::function<bool()> confirm_;
     bool placed_ = false;
+    qreal fit_ = 1;
+    QSize naturalSize_;
+    QFont naturalFont_;
+    QPixmap naturalSkin_;
+    std::vector<NaturalControl> naturalControls_;
 };

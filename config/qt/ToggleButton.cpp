@@ -133,9 +133,19 @@ bool ToggleButton::ShowsFocusMark() const {
 void ToggleButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const Face& face = FaceFor(visualState_);
-    // Natural size from the top-left; a face of another size is cut or leaves the rest
-    // of the button showing whatever lies beneath.
-    if (!face.pixmap.isNull()) painter.drawPixmap(0, 0, face.pixmap);
+    // Natural size (shrunk with the whole dialog on a small screen) from the top-left; a
+    // face of another size is cut or leaves the rest of the button showing whatever lies
+    // beneath.
+    if (!face.pixmap.isNull()) {
+        if (faceScale_ == 1) {
+            painter.drawPixmap(0, 0, face.pixmap);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            const QRectF source(face.pixmap.rect());
+            painter.drawPixmap(QRectF(QPointF(0, 0), source.size() * faceScale_), face.pixmap,
+                               source);
+        }
+    }
 
     const QString caption = text();
     if (!caption.isEmpty()) {
@@ -152,6 +162,11 @@ void ToggleButton::paintEvent(QPaintEvent*) {
         }
     }
     if (ShowsFocusMark()) DrawFocusMark(painter, FocusMarkRect());
+}
+
+void ToggleButton::SetFaceScale(qreal scale) {
+    faceScale_ = scale;
+    update();
 }
 
 QRect ToggleButton::FocusMarkRect() const {

@@ -34,6 +34,10 @@ public:
     // Resource id of the face held for a visual state, 0 when that face is empty.
     uint16_t FaceId(int state) const;
     int LoadedFaceCount() const;
+    // Faces are drawn at this share of their natural size (the dialog shrunk to fit a
+    // small screen).
+    void SetFaceScale(qreal scale);
+    qreal FaceScale() const { return faceScale_; }
     // A dotted rectangle inside the button while it has the keyboard focus.
     bool ShowsFocusMark() const;
     QRect FocusMarkRect() const;
@@ -61,4 +65,5 @@ private:
     Face normal_;
     Face disabled_;
     bool highlighted_ = false;
+    qreal faceScale_ = 1;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Where the configuration dialog opens: centred on the screen, and wholly on it where it
-# fits, at the usual density, at 144 dpi, and scaled twice on a screen it overhangs.
+# Where the configuration dialog opens: centred on the screen and wholly on it, at the
+# usual density, at 144 dpi, and shrunk to fit a screen smaller than it (a small one, and
+# one scaled twice).
 source "$(dirname "$0")/lib.sh"
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 SHOTS=${E2E_SHOTS:-$WORK}
@@ -57,8 +58,13 @@ check "144 dpi" 1024 768
 open_dialog 800x600 96
 check "96 dpi on 800x600" 800 600
 
-# Twice the size is more than this screen: centred, overhanging both edges alike.
+# Less room than the skin's 642 x 481: the whole dialog shrinks, as little as it must.
+open_dialog 640x400 96
+[ "$H" = 400 ] && [ "$W" -le 640 ] || fail "on 640x400 the dialog is ${W}x${H}, want it 400 high"
+check "96 dpi on 640x400" 640 400
+
+# Twice the size is more than this screen: shrunk to its height, in its own pixels.
 open_dialog 1280x800 96 QT_SCALE_FACTOR=2
-[ "$H" -gt 800 ] || fail "scaled twice the dialog is ${W}x${H}, expected taller than the screen"
+[ "$H" -le 800 ] && [ "$H" -ge 796 ] || fail "scaled twice the dialog is ${W}x${H}, want it 800 high"
 check "QT_SCALE_FACTOR=2" 1280 800
 echo "PASS"

@@ -8,12 +8,14 @@ STORED_MODE=(Number=2 PelsWidth=1920 PelsHeight=1080 BitsPerPel=32 DisplayFreque
     DisplayFlags=0)
 SETTINGS_FILE="$XDG_CONFIG_HOME/Tessary Screen Savers./quorvane.conf"
 
-# OK (Enter) saves every setting but the video mode, which stays as stored. $1: the run.
+# OK (Enter) saves every setting but the video mode, which stays as stored. $1: the run,
+# $2: the number of balls to find saved (8 unless typed).
 ok_keeps_the_stored_mode() {
     as_user wtype -k Return
     wait_exit "$SAVER" 10 || wl_fail "Enter did not end the dialog ($1)"
     [ "$RC" = 0 ] || wl_fail "the dialog ended with $RC ($1): $(cat "$WL/dialog.err")"
-    grep -qx "NoBalls=8" "$SETTINGS_FILE" || wl_fail "OK saved nothing ($1): $(cat "$SETTINGS_FILE")"
+    grep -qx "NoBalls=${2:-8}" "$SETTINGS_FILE" ||
+        wl_fail "OK did not save NoBalls=${2:-8} ($1): $(cat "$SETTINGS_FILE")"
     for kv in "${STORED_MODE[@]}"; do
         grep -qx "$kv" "$SETTINGS_FILE" ||
             wl_fail "OK did not keep $kv ($1): $(grep -E '^(Number|Pels|Bits|Display)' "$SETTINGS_FILE" | tr '\n' ' ')"
@@ -74,3 +76,33 @@ for xwayland in disable enable; do
     stop_sway
     echo "PASS (Xwayland $xwayland)"
 done
+
+# A 1280 x 720 output at scale 2 is 640 x 360 logical pixels, less than the skin: the
+# dialog shrinks to lie wholly on it, its fields still take input, and OK keeps the stored
+# mode although Xwayland offers 640 x 360 there.
+start_sway enable
+swaymsg_ output HEADLESS-1 scale 2 >/dev/null
+write_user_settings "${STORED_MODE[@]}"
+hold_keyboard
+start_saver dialog
+for _ in $(seq 150); do
+    rect=$(dialog_rect)
+    [ -n "$rect" ] && break
+    sleep 0.1
+done
+[ -n "$rect" ] || wl_fail "no dialog at scale 2: $(cat "$WL/dialog.err")"
+sleep 1
+read -r x y w h <<<"$(dialog_rect)"
+read -r ow oh <<<"$(swaymsg_ -t get_outputs | python3 -c '
+import json, sys
+r = [o for o in json.load(sys.stdin) if o["name"] == "HEADLESS-1"][0]["rect"]
+print(r["width"], r["height"])')"
+[ "$ow $oh" = "640 360" ] || wl_fail "the scaled output is $ow x $oh logical pixels, not 640 x 360"
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$ow" ] && [ $((y + h)) -le "$oh" ] ||
+    wl_fail "the dialog at $x,$y ${w}x$h does not lie on the ${ow}x$oh output"
+[ "$h" -ge $((oh * 9 / 10)) ] || wl_fail "the dialog shrank to ${w}x$h, more than it needs"
+# The first field has the focus; what is typed there is saved.
+as_user wtype -M ctrl a -m ctrl 12
+ok_keeps_the_stored_mode "scale 2" 12
+stop_sway
+echo "PASS (scale 2)"

@@ -12,6 +12,7 @@
 #include "config/FieldRules.h"
 #include "config/ResourceException.h"
 #include "config/qt/AboutDialog.h"
+#include "config/qt/BitmapImage.h"
 #include "config/qt/ConfigDialog.h"
 #include "config/qt/DataExchange.h"
 #include "config/qt/ToggleButton.h"
@@ -578,6 +579,50 @@ private slots:
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), list->toolTip());
         QToolTip::hideText();
+    }
+
+    // On a screen smaller than the skin the whole dialog shrinks alike: window, outline,
+    // skin, controls and faces, so every control stays where the skin shows it and works.
+    void shrinksWholeToFitASmallScreen() {
+        const QSize natural(642, 481);
+        QCOMPARE(SkinnedDialog::FitScale(natural, QRect(0, 0, 1920, 1080)), 1.0);
+        QCOMPARE(SkinnedDialog::FitScale(natural, QRect(0, 0, 640, 360)), 360.0 / 481);
+        QCOMPARE(SkinnedDialog::FitScale(natural, QRect(0, 0, 321, 1000)), 0.5);
+        QCOMPARE(SkinnedDialog::FitScale(natural, QRect()), 1.0);
+
+        auto dlg = Open();
+        const QRegion naturalMask = dlg->mask();
+        std::map<QWidget*, QRect> before;
+        for (QWidget* w : dlg->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            before[w] = w->geometry();
+        const QFont field = dlg->Edit(1009)->font();
+
+        dlg->FitTo(0.5);
+        QCOMPARE(dlg->size(), QSize(321, 241));
+        QCOMPARE(dlg->mask().boundingRect().size(), naturalMask.boundingRect().size() * 0.5);
+        for (auto [w, g] : before) {
+            QVERIFY2(qAbs(w->x() - g.x() * 0.5) <= 1 && qAbs(w->width() - g.width() * 0.5) <= 1 &&
+                         qAbs(w->y() - g.y() * 0.5) <= 1 &&
+                         qAbs(w->height() - g.height() * 0.5) <= 1,
+                     qPrintable(QString("control %1").arg(SkinnedDialog::ControlId(w))));
+            QVERIFY(dlg->rect().contains(w->geometry()) || w == dlg->DialogItem(1043));
+        }
+        QCOMPARE(dlg->DialogItem(1043)->geometry(), dlg->rect());
+        QCOMPARE(dlg->Edit(1009)->font().pixelSize(), qRound(field.pixelSize() * 0.5));
+        QCOMPARE(dlg->Button(1)->FaceScale(), 0.5);
+
+        // The faces shrink with their buttons: the fake's 20-pixel OK face now covers 10.
+        const QRgb faceColour = LoadBitmapImage(216).pixel(0, 0);
+        const QImage shown = dlg->Button(1)->grab().toImage();
+        QCOMPARE(shown.pixel(5, 5), faceColour);
+        QVERIFY(shown.pixel(15, 15) != faceColour);
+        Click(*dlg, 1008);
+        QVERIFY(dlg->values.showFps);
+
+        dlg->FitTo(1);
+        QCOMPARE(dlg->size(), natural);
+        QCOMPARE(dlg->mask(), naturalMask);
+        for (auto [w, g] : before) QCOMPARE(w->geometry(), g);
     }
 
     void colourPacking() {
