@@ -173,6 +173,13 @@ SaverAppCore::GuestWindow SaverApp::CreateHostWindow(uint32_t hostWindow) {
     return GuestWindow::Created;
 }
 
-int SaverApp::ExecEventLoop() { return QGuiApplication::exec(); }
+int SaverApp::ExecEventLoop() {
+    const int code = QGuiApplication::exec();
+    // However the loop ended (a signal, the host): the windows go before the toolkit's
+    // connection, which a compositor takes as an error otherwise.
+    if (saverWnd) saverWnd->DestroyWindow();
+    covers_.reset();
+    return code;
+}
 
 void SaverApp::QuitEventLoop(int code) { QCoreApplication::exit(code); }

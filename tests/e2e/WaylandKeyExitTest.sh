@@ -1,5 +1,5 @@
 # /s on the compositor, ended by a key, many times in a row on one output and on two: each
-# run must be gone within a second of the key. A swap that waits for the compositor could
+# run must be gone within a second of the key (and of SIGTERM). A swap that waits for the compositor could
 # leave the saver frozen over the desktop, not hearing keys or signals.
 source "$(dirname "$0")/wayland_lib.sh"
 
@@ -44,6 +44,15 @@ for count in 1 2; do
         fi
         [ "$RC" = 0 ] || wl_fail "$count output(s), run $run: exit code $RC after a key ($(cat "$WL/key$run.err"))"
     done
+    # SIGTERM, as a session's end or an idle daemon sends it.
+    for run in 1 2 3; do
+        start_saver term$run /s
+        wait_first_frame "$WL/term$run.err"
+        sleep 0.3
+        kill -TERM "$SAVER"
+        gone_within_a_second || wl_fail "$count output(s): SIGTERM did not end the saver within a second"
+        [ "$RC" = 0 ] || wl_fail "$count output(s): exit code $RC after SIGTERM ($(cat "$WL/term$run.err"))"
+    done
     stop_sway
-    echo "PASS: $RUNS runs on $count output(s), each ended by a key within a second"
+    echo "PASS: $RUNS runs on $count output(s), each ended by a key within a second; SIGTERM too"
 done
