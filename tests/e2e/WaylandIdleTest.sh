@@ -2,7 +2,7 @@
 # swayidle's -w: the saver covers the output, P pauses it and a key ends it with 0; idle
 # again, it comes back, and the later timeouts still fire while it runs: the lock comes
 # over it, the saver ends with 0 and the lock stays, then the outputs go off, and the
-# next key runs the resume command.
+# next key runs the resume command. Idle again under the lock, no saver starts there.
 source "$(dirname "$0")/wayland_lib.sh"
 command -v swaylock >/dev/null 2>&1 || skip "swaylock is not installed"
 
@@ -10,11 +10,13 @@ LOCK_COLOUR=203040
 start_sway disable
 hold_keyboard
 session_prefix
-saver="QUORVANE_TRACE_FIRST_FRAME=1 '$QUORVANE' /s 2>>'$WL/idle.err'; echo \$? >>'$WL/saver.exit'"
+saver="pgrep -x swaylock >/dev/null ||
+    { QUORVANE_TRACE_FIRST_FRAME=1 '$QUORVANE' /s 2>>'$WL/idle.err'; echo \$? >>'$WL/saver.exit'; }"
 # What the session showed when the lock's timeout fired.
 lock="swaymsg -t get_tree >'$WL/tree-at-lock.json'; swaylock -f -c $LOCK_COLOUR"
-"${PREFIX[@]}" swayidle timeout 1 "$saver" timeout 12 "$lock" \
-    timeout 15 "swaymsg 'output * dpms off'; echo off >>'$WL/dpms.log'" \
+# Three idle seconds, so the saver a key ended is gone before the next one starts.
+"${PREFIX[@]}" swayidle timeout 3 "$saver" timeout 15 "$lock" \
+    timeout 18 "swaymsg 'output * dpms off'; echo off >>'$WL/dpms.log'" \
     resume "swaymsg 'output * dpms on'; echo resumed >>'$WL/resume.log'" \
     >"$WL/swayidle.log" 2>&1 &
 PIDS+=($!)
@@ -29,7 +31,8 @@ n=$(wait_windows "Quorvane 2.0" 1 1) || wl_fail "P ended the saver started by sw
 
 as_user wtype a
 n=$(wait_windows "Quorvane 2.0" 0 10) || wl_fail "a key did not end the saver started by swayidle"
-for _ in $(seq 50); do [ -s "$WL/saver.exit" ] && break; sleep 0.1; done
+# Its window goes at once; a loaded machine may take a while longer to end the process.
+for _ in $(seq 200); do [ -s "$WL/saver.exit" ] && break; sleep 0.1; done
 [ "$(cat "$WL/saver.exit" 2>/dev/null)" = 0 ] || wl_fail "a key ended the saver with $(cat "$WL/saver.exit")"
 
 # Idle again from that key: the saver comes back, and the lock's timeout fires over it.
@@ -38,7 +41,7 @@ for _ in $(seq 250); do [ -s "$WL/tree-at-lock.json" ] && break; sleep 0.1; done
 [ -s "$WL/tree-at-lock.json" ] || wl_fail "the lock's timeout did not fire while the saver ran"
 grep -q '"Quorvane 2.0"' "$WL/tree-at-lock.json" || wl_fail "the saver had ended before the lock came"
 n=$(wait_windows "Quorvane 2.0" 0 10) || wl_fail "the saver stays on over the lock"
-for _ in $(seq 50); do [ "$(wc -l <"$WL/saver.exit")" = 2 ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ "$(wc -l <"$WL/saver.exit")" = 2 ] && break; sleep 0.1; done
 [ "$(sed -n 2p "$WL/saver.exit")" = 0 ] ||
     wl_fail "the lock ended the saver with $(sed -n 2p "$WL/saver.exit"), not 0 ($(cat "$WL/idle.err"))"
 sleep 1
@@ -58,4 +61,6 @@ for _ in $(seq 100); do [ -s "$WL/dpms.log" ] && break; sleep 0.1; done
 as_user wtype a
 for _ in $(seq 50); do [ -s "$WL/resume.log" ] && break; sleep 0.1; done
 [ -s "$WL/resume.log" ] || wl_fail "swayidle ran no resume command"
+# The saver's timeout comes three seconds after that key; a saver would show soon after.
+n=$(wait_windows "Quorvane 2.0" 1 8) && wl_fail "a saver started under the lock"
 echo "PASS"
