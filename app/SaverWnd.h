@@ -19,7 +19,8 @@ class ProfileStore;
 }
 
 // The one window of full-screen and preview mode: builds the scene while it is created,
-// drives frames from paint requests that never end, and applies the exit rules.
+// draws frames as the loop allows (whenever it is idle, on the frame budget's deadlines,
+// or, on Wayland, when the compositor asks), and applies the exit rules.
 class SaverWnd : public QWindow {
 public:
     explicit SaverWnd(sys::ProfileStore& store);
