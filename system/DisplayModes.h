@@ -6,7 +6,8 @@
 namespace sys {
 
 // One display mode as the enumeration reports it, or as a switch request.
-// In a request a frequency or flags of -1 means "any".
+// In a request a frequency or flags of -1 means "any"; a frequency of 0 or 1 is the
+// display's default rate, which Windows (and Xvfb) store as such, so it takes any too.
 struct DisplayMode {
     int32_t pelsWidth = 0;
     int32_t pelsHeight = 0;
@@ -19,6 +20,12 @@ struct DisplayMode {
 class DisplayModes {
 public:
     static constexpr int kCurrentSettings = -1;
+
+    // Whether a listed mode's rate serves a request's rate. No rate below 2 Hz is a real
+    // one: those are "any" and "the default".
+    static constexpr bool RateMatches(int32_t listedHz, int32_t requestedHz) {
+        return requestedHz < 2 || listedHz == requestedHz;
+    }
 
     virtual ~DisplayModes() = default;
     // Mode number `index` of the primary output, or the mode in use for kCurrentSettings;

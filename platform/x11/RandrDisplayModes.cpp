@@ -149,8 +149,7 @@ bool RandrDisplayModes::Change(const sys::DisplayMode& request) {
         if (!info || static_cast<int>(info->width) != request.pelsWidth ||
             static_cast<int>(info->height) != request.pelsHeight)
             continue;
-        if (request.displayFrequency != -1 && RefreshHz(*info) != request.displayFrequency)
-            continue;
+        if (!RateMatches(RefreshHz(*info), request.displayFrequency)) continue;
         chosen = info;
     }
     if (!chosen) return false;

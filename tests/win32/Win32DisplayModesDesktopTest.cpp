@@ -72,6 +72,14 @@ TEST_F(Win32DisplayModesDesktopTest, EveryListedSizeCanBeChosenAndAnUnlistedOneI
     EXPECT_GE(switched, 3);
     modes_.Restore();
 
+    // The display's default rate, as Windows reports and the dialog stores it, is whichever
+    // rate the size is listed at.
+    for (const int defaultRate : {0, 1}) {
+        ASSERT_TRUE(modes_.Change({800, 600, 32, defaultRate, -1})) << defaultRate << " Hz";
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+        modes_.Restore();
+    }
+
     // Listed sizes at a rate the list does not have, and a size it does not have.
     EXPECT_FALSE(modes_.Change({800, 600, 32, 75, -1}));
     EXPECT_FALSE(modes_.Change({801, 600, 32, -1, -1}));
