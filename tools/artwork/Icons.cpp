@@ -1,4 +1,5 @@
 // The window icon and the full-screen cursor.
+#include <algorithm>
 #include <cmath>
 
 #include "resources/ResourceIds.h"
@@ -7,17 +8,18 @@
 
 namespace art {
 
-void MakeIcons(ResourceSink& sink) {
-    constexpr int kSize = 32;
+void DrawIcon(int size, Canvas& icon, Mask& alpha) {
+    // Drawn on a 32-unit square, whatever the size in pixels.
+    const float scale = size / 32.0f;
+    icon = Canvas(size, size);
+    alpha = Mask(size, size);
     // A red ball with a spark flashing at its upper right.
-    Canvas icon(kSize, kSize);
-    Mask alpha(kSize, kSize);
-    constexpr float bx = 14.5f, by = 17.5f, br = 12.5f;
+    const float bx = 14.5f * scale, by = 17.5f * scale, br = 12.5f * scale;
     BallLook look;
     look.surface = [](const Vec&) { return Hex(0xe8170f); };
     DrawBall(icon, bx, by, br, look);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             float a = 0;
             for (int j = 0; j < 4; ++j)
                 for (int i = 0; i < 4; ++i)
@@ -26,19 +28,36 @@ void MakeIcons(ResourceSink& sink) {
             // The ball was drawn over black: undo the dark fringe at the edge.
             if (a > 0) icon.At(x, y) = icon.At(x, y) * (16 / a);
         }
+    // The spark's rays are thinner than a pixel of the small sizes: those sample it more
+    // often, or the rays would vanish between pixel centres.
+    const int n = scale < 1 ? 3 : 1;
     constexpr float sx = 24.5f, sy = 7.5f;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = std::fabs(x + 0.5f - sx), dy = std::fabs(y + 0.5f - sy);
-            const float d = std::hypot(dx, dy);
-            float s = std::exp(-d * d / 3.0f);
-            s += std::exp(-dx * dx / 0.5f) * Clamp01(1 - dy / 8) +
-                 std::exp(-dy * dy / 0.5f) * Clamp01(1 - dx / 8);
-            s = Clamp01(s);
-            if (s <= 0.01f) continue;
-            icon.At(x, y) = Lerp(icon.At(x, y), Hex(0xfffbe0), s);
-            alpha.At(x, y) = std::max(alpha.At(x, y), s);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float spark = 0;
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i) {
+                    const float ux = (x + (i + 0.5f) / n) / scale;
+                    const float uy = (y + (j + 0.5f) / n) / scale;
+                    const float dx = std::fabs(ux - sx), dy = std::fabs(uy - sy);
+                    const float d = std::hypot(dx, dy);
+                    float t = std::exp(-d * d / 3.0f);
+                    t += std::exp(-dx * dx / 0.5f) * Clamp01(1 - dy / 8) +
+                         std::exp(-dy * dy / 0.5f) * Clamp01(1 - dx / 8);
+                    spark += Clamp01(t);
+                }
+            spark /= static_cast<float>(n * n);
+            if (spark <= 0.01f) continue;
+            icon.At(x, y) = Lerp(icon.At(x, y), Hex(0xfffbe0), spark);
+            alpha.At(x, y) = std::max(alpha.At(x, y), spark);
         }
+}
+
+void MakeIcons(ResourceSink& sink) {
+    constexpr int kSize = 32;
+    Canvas icon;
+    Mask alpha;
+    DrawIcon(kSize, icon, alpha);
     sink.AddIcon(res::kIcon, icon, alpha);
 
     // Fully transparent: the saver hides the pointer with it.

@@ -157,6 +157,90 @@ bool WritePng(const std::string& path, const Canvas& c, const Mask* alpha) {
     return std::fclose(file) == 0;
 }
 
+namespace {
+
+void PngToMemory(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+void NoFlush(png_structp) {}
+
+// The picture as a PNG file's bytes; empty when libpng fails.
+std::vector<uint8_t> PngBytes(const Canvas& c, const Mask& alpha) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, PngToMemory, NoFlush);
+    png_set_IHDR(png, info, c.Width(), c.Height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(static_cast<size_t>(c.Width()) * 4);
+    for (int y = 0; y < c.Height(); ++y) {
+        for (int x = 0; x < c.Width(); ++x) {
+            const Rgb p = c.At(x, y);
+            row[4 * x] = ToByte(p.r);
+            row[4 * x + 1] = ToByte(p.g);
+            row[4 * x + 2] = ToByte(p.b);
+            row[4 * x + 3] = ToByte(alpha.At(x, y));
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// An icon picture as .ico and icon resources hold it: the 32-bit DIB at twice its
+// height, then the 1-bit mask (set where nothing covers), rows padded to four bytes.
+std::vector<uint8_t> IconDib(const Canvas& c, const Mask& alpha) {
+    const int w = c.Width(), h = c.Height();
+    std::vector<uint8_t> v = Dib32(c, alpha);
+    Put32(v, 8, 2 * h);
+    const size_t maskStride = ((static_cast<size_t>(w) + 31) / 32) * 4;
+    const size_t maskAt = v.size();
+    v.resize(maskAt + maskStride * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (ToByte(alpha.At(x, y)) == 0)
+                v[maskAt + maskStride * (h - 1 - y) + x / 8] |=
+                    static_cast<uint8_t>(0x80 >> (x % 8));
+    Put32(v, 20, static_cast<int32_t>(v.size() - 40));
+    return v;
+}
+
+}  // namespace
+
+bool WriteIco(const std::string& path, const std::vector<IconPicture>& sizes) {
+    constexpr size_t kHeader = 6, kEntry = 16;
+    std::vector<uint8_t> file(kHeader + kEntry * sizes.size(), 0);
+    Put16(file, 2, 1);  // an icon, not a cursor
+    Put16(file, 4, static_cast<int>(sizes.size()));
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const Canvas& c = sizes[i].picture;
+        if (c.Width() < 1 || c.Width() > 256 || c.Height() != c.Width()) return false;
+        const std::vector<uint8_t> image =
+            c.Width() > 64 ? PngBytes(c, sizes[i].alpha) : IconDib(c, sizes[i].alpha);
+        if (image.empty()) return false;
+        const size_t entry = kHeader + kEntry * i;
+        // 256 is written as 0.
+        file[entry] = static_cast<uint8_t>(c.Width() & 0xFF);
+        file[entry + 1] = static_cast<uint8_t>(c.Height() & 0xFF);
+        Put16(file, entry + 4, 1);   // planes
+        Put16(file, entry + 6, 32);  // bits per pixel
+        Put32(file, entry + 8, static_cast<int32_t>(image.size()));
+        Put32(file, entry + 12, static_cast<int32_t>(file.size()));
+        file.insert(file.end(), image.begin(), image.end());
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
+    return out.good();
+}
+
 bool ReadPng(const std::string& path, Canvas& out) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -18,6 +18,13 @@ std::vector<uint8_t> Dib32(const Canvas& c, const Mask& alpha);
 std::vector<uint8_t> RegionData(const std::vector<bool>& inside, int w, int h);
 
 bool WritePng(const std::string& path, const Canvas& c, const Mask* alpha = nullptr);
+// One icon of several sizes as a Windows .ico: 32-bit pictures with their mask, the
+// sizes above 64 as PNG, as Windows takes them since Vista.
+struct IconPicture {
+    Canvas picture;
+    Mask alpha;
+};
+bool WriteIco(const std::string& path, const std::vector<IconPicture>& sizes);
 // false when the file is missing or not a PNG libpng can read.
 bool ReadPng(const std::string& path, Canvas& out);
 

@@ -30,5 +30,7 @@ Canvas DialogPreview(const Library& lib, bool on, bool hover);
 // sourceDir: where an optional art/about_scene.png backdrop may lie.
 void MakeAbout(ResourceSink& sink, Library& lib, Fonts& fonts, const std::string& sourceDir);
 void MakeIcons(ResourceSink& sink);
+// The window icon, size × size pixels, and its coverage.
+void DrawIcon(int size, Canvas& icon, Mask& alpha);
 
 }  // namespace art

@@ -2,6 +2,7 @@
 //   quorvane_artwork OUTDIR [--source DIR] [--png DIR]
 //   quorvane_artwork --icon FILE.png     (the window icon alone)
 //   quorvane_artwork --menu-icons DIR    (the menu icon in every hicolor size, and as SVG)
+//   quorvane_artwork --ico FILE.ico      (the program's icon for Windows, in every size)
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -19,6 +20,15 @@ int main(int argc, char** argv) {
         art::ResourceSink sink;
         art::MakeIcons(sink);
         return sink.WriteIconPng(argv[2]) ? 0 : 1;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--ico") {
+        // The sizes Explorer, the taskbar and Add/Remove Programs ask for.
+        std::vector<art::IconPicture> sizes;
+        for (const int size : {16, 24, 32, 48, 64, 256}) {
+            art::IconPicture& icon = sizes.emplace_back();
+            art::DrawIcon(size, icon.picture, icon.alpha);
+        }
+        return art::WriteIco(argv[2], sizes) ? 0 : 1;
     }
     std::string out, source, png;
     for (int i = 1; i < argc; ++i) {
