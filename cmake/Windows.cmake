@@ -80,6 +80,35 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/config/win32/ConfigDialog.rc PRO
   OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ConfigControls.def)
 target_link_libraries(quorvane_scr PRIVATE quorvane_app_core quorvane_config_win32 quorvane_win32
   shell32)
+# What users download carries no debug information (it made the file 14 MB): the linked
+# program keeps it in quorvane.scr.debug beside the stripped quorvane.scr, which names it
+# for a debugger.
+add_custom_command(TARGET quorvane_scr POST_BUILD
+  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:quorvane_scr>
+          $<TARGET_FILE_NAME:quorvane_scr>.debug
+  COMMAND ${CMAKE_OBJCOPY} --strip-all
+          --add-gnu-debuglink=$<TARGET_FILE_NAME:quorvane_scr>.debug
+          $<TARGET_FILE_NAME:quorvane_scr>
+  WORKING_DIRECTORY $<TARGET_FILE_DIR:quorvane_scr>
+  VERBATIM)
+# What Windows reads from the program itself: icon 128 in every size the shell asks for,
+# drawn by the artwork generator, the screen-saver list's name, the version and the manifest.
+set(QUORVANE_ICO ${CMAKE_BINARY_DIR}/generated/quorvane.ico)
+add_custom_command(OUTPUT ${QUORVANE_ICO}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND ${QUORVANE_ARTWORK_COMMAND} --ico ${QUORVANE_ICO}
+  DEPENDS ${QUORVANE_ARTWORK_COMMAND}
+  COMMENT "Drawing the program's icon"
+  VERBATIM)
+set(QUORVANE_RC ${CMAKE_SOURCE_DIR}/app/win32/quorvane.rc)
+set(QUORVANE_MANIFEST ${CMAKE_SOURCE_DIR}/app/win32/quorvane.manifest)
+target_sources(quorvane_scr PRIVATE ${QUORVANE_RC})
+# windres hands definitions to the preprocessor through a shell, which drops their quotes:
+# the files are found on the include path, and the version goes in as bare numbers.
+set_source_files_properties(${QUORVANE_RC} PROPERTIES
+  OBJECT_DEPENDS "${QUORVANE_ICO};${QUORVANE_MANIFEST}"
+  INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/generated;${CMAKE_SOURCE_DIR}/app/win32"
+  COMPILE_DEFINITIONS "QUORVANE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};QUORVANE_VERSION_MINOR=${PROJECT_VERSION_MINOR}")
 
 # The unit tests that need neither a GL context nor a toolkit, with GoogleTest built from
 # Debian's sources by the same compiler.
@@ -89,7 +118,7 @@ if(BUILD_TESTING AND EXISTS ${QUORVANE_GTEST_SOURCE}/CMakeLists.txt)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${QUORVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   set(QUORVANE_WINDOWS_UNIT_TESTS
-    BallPhysicsTest BmpWriterTest ConfigModelTest FramePacerTest IniDocumentTest OptionTableTest
+    BallPhysicsTest BmpWriterTest ConfigModelTest DisplayModesTest FramePacerTest IniDocumentTest OptionTableTest
     ParseNumberTest ParticleAndLightTest PerlinNoiseTest RandomTest SceneSeedTest SolidTextureTest
     Vec3Test WindowPlacementTest)
   list(TRANSFORM QUORVANE_WINDOWS_UNIT_TESTS PREPEND ${CMAKE_SOURCE_DIR}/tests/unit/)
@@ -123,6 +152,18 @@ if(TARGET gtest)
   set(QUORVANE_WINE_DISPLAY_CASES ${QUORVANE_WIN32_CASES})
   list(FILTER QUORVANE_WINE_DISPLAY_CASES INCLUDE REGEX "^win\\.Win32DisplayModes")
   set_tests_properties(${QUORVANE_WINE_DISPLAY_CASES} PROPERTIES RESOURCE_LOCK wine-display)
+
+  # What Windows reads from the program file itself, in the file that ships.
+  set(QUORVANE_PROGRAM_TEST_SOURCES ${CMAKE_SOURCE_DIR}/tests/win32/ProgramResourcesTest.cpp)
+  add_executable(quorvane_program_tests ${QUORVANE_PROGRAM_TEST_SOURCES})
+  add_dependencies(quorvane_program_tests quorvane_scr)
+  target_compile_definitions(quorvane_program_tests PRIVATE
+    "QUORVANE_SCR=\"Z:$<TARGET_FILE:quorvane_scr>\"" "QUORVANE_VERSION=\"${PROJECT_VERSION}\""
+    QUORVANE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} QUORVANE_VERSION_MINOR=${PROJECT_VERSION_MINOR})
+  target_link_libraries(quorvane_program_tests PRIVATE gtest gtest_main version)
+  gtest_add_tests(TARGET quorvane_program_tests SOURCES ${QUORVANE_PROGRAM_TEST_SOURCES}
+    TEST_PREFIX win. TEST_LIST QUORVANE_PROGRAM_CASES)
+  set_tests_properties(${QUORVANE_PROGRAM_CASES} PROPERTIES LABELS win TIMEOUT 60)
 
   # Switching modes needs a display that offers some: a Wine virtual desktop does.
   set(QUORVANE_WIN32_DESKTOP_TEST_SOURCES
@@ -180,6 +221,12 @@ if(BUILD_TESTING)
 endif()
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/packaging/windows ${CMAKE_BINARY_DIR}/packaging-windows)
+if(BUILD_TESTING)
+  add_test(NAME win.ShippedProgramIsStripped COMMAND bash
+    ${CMAKE_SOURCE_DIR}/tests/win32/shipped-program.sh ${CMAKE_OBJDUMP}
+    $<TARGET_FILE:quorvane_scr> ${CMAKE_BINARY_DIR}/quorvane-windows.zip)
+  set_tests_properties(win.ShippedProgramIsStripped PROPERTIES LABELS win TIMEOUT 60)
+endif()
 
 # The program under Wine on a private Xvfb: the configuration dialog and the installer.
 # One Wine prefix for them all, so they take turns.

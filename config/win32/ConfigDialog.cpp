@@ -24,6 +24,13 @@ bool LoadFaces(ToggleButton& button, const Faces& f) {
     return button.LoadFaces(f.normal, f.pressed, f.hover, f.disabled);
 }
 
+// The program's icon group in the size the system draws for `widthMetric`.
+HICON LoadProgramIcon(int widthMetric, int heightMetric) {
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(res::kIcon),
+                                         IMAGE_ICON, GetSystemMetrics(widthMetric),
+                                         GetSystemMetrics(heightMetric), 0));
+}
+
 // Message boxes of the program are owned by the dialog while it decides about its
 // fields, as the platform's validation boxes are; the refusal of a switch has none.
 class AlertOwner {
@@ -55,6 +62,8 @@ ConfigDialog::ConfigDialog(sys::ProfileStore& store, HWND parent)
         if (!LoadFaces(*buttons_.at(fixed.id), fixed.faces))
             throw ResourceException(
                 "a face of a fixed button of the configuration dialog is missing");
+    icon_ = LoadProgramIcon(SM_CXICON, SM_CYICON);
+    smallIcon_ = LoadProgramIcon(SM_CXSMICON, SM_CYSMICON);
 }
 
 ConfigDialog::~ConfigDialog() {

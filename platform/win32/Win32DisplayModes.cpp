@@ -1,8 +1,42 @@
 #include "platform/win32/Win32DisplayModes.h"
 
+#include <atomic>
+#include <csignal>
+
 #include "platform/win32/WinApi.h"
 
 namespace {
+
+// Windows puts the user's mode back when the process ends however it ends; Wine does not,
+// so a fault or abort() puts it back itself before it takes its course.
+std::atomic<bool> changedForFault{false};
+LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
+void (*previousAbort)(int) = SIG_DFL;
+
+void RestoreAfterFault() {
+    if (changedForFault.exchange(false)) ChangeDisplaySettingsW(nullptr, 0);
+}
+
+LONG WINAPI OnFault(EXCEPTION_POINTERS* exception) {
+    RestoreAfterFault();
+    return previousFilter ? previousFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+void OnAbort(int number) {
+    RestoreAfterFault();
+    std::signal(number, previousAbort);
+    std::raise(number);
+}
+
+void RestoreOnFault() {
+    static const bool installed = [] {
+        previousFilter = SetUnhandledExceptionFilter(OnFault);
+        previousAbort = std::signal(SIGABRT, OnAbort);
+        return true;
+    }();
+    (void)installed;
+    changedForFault = true;
+}
 
 bool EnumerateRaw(int index, DEVMODEW& mode) {
     mode = DEVMODEW{};
@@ -24,7 +58,7 @@ sys::DisplayMode FromDevMode(const DEVMODEW& mode) {
 
 bool Fits(const sys::DisplayMode& mode, const sys::DisplayMode& request) {
     return mode.pelsWidth == request.pelsWidth && mode.pelsHeight == request.pelsHeight &&
-           (request.displayFrequency == -1 || mode.displayFrequency == request.displayFrequency) &&
+           sys::DisplayModes::RateMatches(mode.displayFrequency, request.displayFrequency) &&
            (request.displayFlags == -1 || mode.displayFlags == request.displayFlags);
 }
 
@@ -65,11 +99,13 @@ bool Win32DisplayModes::Change(const sys::DisplayMode& request) {
         DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL | DM_DISPLAYFREQUENCY | DM_DISPLAYFLAGS;
     if (ChangeDisplaySettingsW(&*chosen, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) return false;
     changed_ = true;
+    RestoreOnFault();
     return true;
 }
 
 void Win32DisplayModes::Restore() {
     if (!changed_) return;
+    changedForFault = false;
     ChangeDisplaySettingsW(nullptr, 0);
     changed_ = false;
 }
