@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "system/FaultGrace.h"
+#include "system/Quit.h"
 
 namespace {
 
@@ -91,7 +92,9 @@ int Win32SaverApp::ExecEventLoop() {
             DispatchMessageW(&msg);
         }
         if (!saverWnd || !saverWnd->WantsFrame()) {
-            WaitMessage();  // paused, hidden or ending: no frames, no CPU
+            // Paused, hidden or ending: no frames, no CPU. A quit already posted may have
+            // been marked seen by a filtered peek, and WaitMessage would sleep past it.
+            if (!sys::QuitRequested()) WaitMessage();
             continue;
         }
         // Within a frame budget, input is handled while the next frame waits for its time.

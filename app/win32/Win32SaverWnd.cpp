@@ -13,6 +13,7 @@
 #include "scene/Scene.h"
 #include "system/Alerts.h"
 #include "system/Clock.h"
+#include "system/DisplayModes.h"
 #include "system/Quit.h"
 #include "system/Resources.h"
 
@@ -49,8 +50,8 @@ bool RegisterClassOnce(WNDPROC procedure, HICON icon) {
     wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
     wc.lpfnWndProc = procedure;
     wc.hInstance = GetModuleHandleW(nullptr);
+    // The small one Windows takes from the same icon group.
     wc.hIcon = icon;
-    wc.hIconSm = icon;
     // No cursor: full screen sets its transparent one on WM_SETCURSOR, a preview shows
     // its host's. No brush: nothing may be erased under the GL picture.
     wc.lpszClassName = kClassName;
@@ -61,7 +62,8 @@ bool RegisterClassOnce(WNDPROC procedure, HICON icon) {
 }  // namespace
 
 Win32SaverWnd::Win32SaverWnd(sys::ProfileStore& store) : store_(store) {
-    icon_ = IconFromBitmapResource(sys::GetResources().FindIcon(res::kIcon), false);
+    // Shared with every other user of the program's icon: never destroyed.
+    icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(res::kIcon));
 }
 
 Win32SaverWnd::~Win32SaverWnd() {
@@ -73,7 +75,6 @@ Win32SaverWnd::~Win32SaverWnd() {
         ::DestroyWindow(hwnd_);
     }
     if (cursor_) DestroyCursor(cursor_);
-    if (icon_) DestroyIcon(icon_);
 }
 
 bool Win32SaverWnd::Create(DWORD exStyle, DWORD style, const RECT& rect, HWND parent) {
@@ -163,7 +164,9 @@ void Win32SaverWnd::UpdateFramePeriod(int width, int height) {
 
 void Win32SaverWnd::Close() {
     if (!hwnd_) return;
-    if (busy_) {
+    // Inside WM_CREATE too: a window destroyed during its own creation is reported as one
+    // that could not be made (a focus lost to a start-up message box did that).
+    if (busy_ || building_) {
         sys::StopDrawing();
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
         return;
@@ -179,7 +182,9 @@ void Win32SaverWnd::StopPolling() {
 
 void Win32SaverWnd::PollInput() {
     Win32SaverWnd* self = polledWindow;
-    if (!self || !self->hwnd_) return;
+    // Only for a thread kept from its loop: between frames the loop has the input, and a
+    // key handled here then would destroy the window under the caller's feet.
+    if (!self || !self->hwnd_ || !self->busy_) return;
     // Peeking also delivers messages sent to the window (focus, activation) and, under
     // Wine, reads the display's events at all.
     MSG msg;
@@ -274,7 +279,7 @@ LRESULT Win32SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_CLOSE:
             // Sent by another program while we draw: the scene goes once the frame stops.
-            if (busy_) {
+            if (busy_ || building_) {
                 Close();
                 return 0;
             }
@@ -287,6 +292,9 @@ LRESULT Win32SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             StopPolling();
             scene_.reset();
             surface_.reset();
+            // The screen's mode comes back with the window, whatever happens on the way out.
+            if (FullScreen())
+                if (sys::DisplayModes* modes = sys::GetDisplayModes()) modes->Restore();
             // The main window is gone: the message loop ends.
             sys::RequestQuit(0);
             return 0;

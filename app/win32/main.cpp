@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,29 @@ std::string ProgramBaseName() {
     return Narrow(name);
 }
 
+// abort() ends through SIGABRT and the handler waiting there, without the C runtime's
+// "abnormal program termination" box (or an error report) holding the process first.
+void QuietAbort() {
+    _set_error_mode(_OUT_TO_STDERR);
+    // Not in every msvcrt.dll (Wine's has none): looked up, not imported.
+    using SetAbortBehavior = unsigned(__cdecl*)(unsigned, unsigned);
+    const auto set = reinterpret_cast<SetAbortBehavior>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"msvcrt.dll"), "_set_abort_behavior")));
+    if (set) set(0, _WRITE_ABORT_MSG | _CALL_REPORTFAULT);
+}
+
+// Windows 10 1607 and later let one thread of a DPI-aware program draw at 96 dpi.
+void StayUnawareOfDpi() {
+    using SetContext = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
+    if (set) set(DPI_AWARENESS_CONTEXT_UNAWARE);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    QuietAbort();
     const std::vector<std::string> args = Arguments();
     std::vector<const char*> argv;
     for (const std::string& arg : args) argv.push_back(arg.c_str());
@@ -73,10 +94,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     const RunMode mode = ChooseRunMode(argc, argv.data());
     if (mode == RunMode::None) return 0;
 
-    // The saver draws in the screen's own pixels, not in a picture Windows stretches. The
-    // dialog stays at 96 dpi and Windows scales it whole: aware of a scaled display, its
-    // controls would grow with the system font around skin pictures that keep their pixels.
-    if (mode != RunMode::Configuration) SetProcessDPIAware();
+    // The saver draws in the screen's own pixels (the manifest says so), not in a picture
+    // Windows stretches. The dialog stays at 96 dpi and Windows scales it whole: aware of a
+    // scaled display, its controls would grow with the system font around skin pictures
+    // that keep their pixels.
+    if (mode == RunMode::Configuration) StayUnawareOfDpi();
     sys::SetApplicationName(ProgramBaseName());
     static Win32Alerts alerts;
     sys::SetAlerts(&alerts);

@@ -1,6 +1,6 @@
 # /s under Wine, in a virtual desktop because bare Xvfb offers no display modes: a moving
-# picture in the stored mode and the desktop's own mode back afterwards, one saver at a
-# time, the system's close swallowed, P, the end on mouse travel and on a key; hostile
+# picture in the stored mode and the desktop's own mode back afterwards (after mouse travel,
+# a key, a fault and abort()), one saver at a time, the system's close swallowed, P; hostile
 # stored values neither hang nor crash, and at the largest values a key still ends it.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/winlib.sh"
@@ -90,13 +90,46 @@ xdotool key p
 wait_for_motion "$WINDOW" 10 || fail "the picture does not move again after a second P"
 saver_running /s || fail "P ended the saver"
 
+# The desktop is back in its own mode after the saver; $1 names what ended it.
+expect_desktop_back() {
+    for _ in $(seq 50); do
+        [ "$(desktop_size)" = 1024x768 ] && break
+        sleep 0.1
+    done
+    [ "$(desktop_size)" = 1024x768 ] || fail "the desktop stays $(desktop_size) after $1"
+}
+
 xdotool mousemove 100 100 sleep 0.1 mousemove 400 300 sleep 0.1 mousemove 700 500
 expect_end "720 pixels of mouse travel"
-for _ in $(seq 50); do
-    [ "$(desktop_size)" = 1024x768 ] && break
-    sleep 0.1
+expect_desktop_back "mouse travel"
+
+# A key ends it the same way, putting the mode back.
+start_saver 800x600
+[ "$(desktop_size)" = 800x600 ] || fail "the desktop is $(desktop_size) during the run, not 800x600"
+xdotool key space
+expect_end "the space bar"
+expect_desktop_back "the space bar"
+
+# So do a fault and abort(), which Wine, unlike Windows, would leave in the saver's mode;
+# abort() shows no box of the C runtime that would hold the process.
+before=$(wc -l <"$WORK/stderr")
+for how in fault abort; do
+    start_saver 800x600
+    ends=$(grep -c '^end' "$WORK/keeper.out" || true)
+    started=$(grep -c '^started' "$WORK/keeper.out" || true)
+    echo "$how" >&5
+    for _ in $(seq 100); do
+        [ "$(grep -c '^end' "$WORK/keeper.out" || true)" -gt "$ends" ] && break
+        sleep 0.05
+    done
+    [ "$(grep -c '^started' "$WORK/keeper.out" || true)" -gt "$started" ] ||
+        fail "the test host found no saver to $how"
+    expect_end "a thread's $how"
+    expect_desktop_back "a thread's $how"
 done
-[ "$(desktop_size)" = 1024x768 ] || fail "the desktop stays $(desktop_size) after the saver"
+# Wine's report of the faults we made is no crash of the saver's own.
+head -n "$before" "$WORK/stderr" >"$WORK/stderr.kept"
+mv "$WORK/stderr.kept" "$WORK/stderr"
 
 # Far beyond every range: as many balls as 32 bits hold, an explosion of "inf".
 store_settings '"NoBalls"=dword:ffffffff' '"BaExp"="inf"'

@@ -6,7 +6,12 @@
 //   exit      ends the program at once, leaving Windows to take its window along
 //   syscommand  posts the system's close and start-screen-saver commands to the window
 //             titled "Quorvane 2.0"; prints "posted" or "no saver", then "end"
+//   fault, abort  starts a thread in that window's process that faults at once, or that
+//             calls abort() of the C runtime the two programs share; prints "started" or
+//             "no saver", then "end"
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +55,26 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
+// The address of msvcrt.dll's abort() in process `id`: as far into its msvcrt.dll as into
+// ours. Null when it cannot be found.
+LPTHREAD_START_ROUTINE AbortIn(DWORD id) {
+    HMODULE ours = LoadLibraryA("msvcrt.dll");
+    FARPROC abort = ours ? GetProcAddress(ours, "abort") : nullptr;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, id);
+    if (!abort || snapshot == INVALID_HANDLE_VALUE) return nullptr;
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof module;
+    LPTHREAD_START_ROUTINE found = nullptr;
+    for (BOOL more = Module32FirstW(snapshot, &module); more && !found;
+         more = Module32NextW(snapshot, &module))
+        if (lstrcmpiW(module.szModule, L"msvcrt.dll") == 0)
+            found = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+                module.modBaseAddr +
+                (reinterpret_cast<BYTE*>(abort) - reinterpret_cast<BYTE*>(ours)));
+    CloseHandle(snapshot);
+    return found;
+}
+
 DWORD WINAPI ReadCommands(void*) {
     char line[64];
     while (std::fgets(line, sizeof line, stdin)) {
@@ -67,6 +92,21 @@ DWORD WINAPI ReadCommands(void*) {
                                 PostMessageA(saver, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
             std::printf("%s\nend\n", posted ? "posted" : "no saver");
             std::fflush(stdout);
+        } else if (std::strncmp(line, "fault", 5) == 0 || std::strncmp(line, "abort", 5) == 0) {
+            HWND saver = FindWindowA(nullptr, "Quorvane 2.0");
+            DWORD id = 0;
+            if (saver) GetWindowThreadProcessId(saver, &id);
+            HANDLE process = id ? OpenProcess(PROCESS_ALL_ACCESS, FALSE, id) : nullptr;
+            // Nothing is mapped at 16.
+            auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(16);
+            if (line[0] == 'a') start = AbortIn(id);
+            HANDLE thread =
+                process ? CreateRemoteThread(process, nullptr, 0, start, nullptr, 0, nullptr)
+                        : nullptr;
+            std::printf("%s\nend\n", thread ? "started" : "no saver");
+            std::fflush(stdout);
+            if (thread) CloseHandle(thread);
+            if (process) CloseHandle(process);
         } else if (std::strncmp(line, "destroy", 7) == 0 && target) {
             PostMessageA(target, kCommand, kDestroy, 0);
         }
