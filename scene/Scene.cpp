@@ -69,6 +69,13 @@ void ClearOpaque(GLbitfield mask) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
+// The credit line names the system the program was built for, and so runs on.
+#ifdef _WIN32
+const char* const kCreditLine = " Quorvane for Windows: balls, lightning and a stone floor ";
+#else
+const char* const kCreditLine = " Quorvane for Linux: balls, lightning and a stone floor ";
+#endif
+
 }  // namespace
 
 FrameState& GetFrameState() { return frameState; }
@@ -178,7 +185,7 @@ void Scene::Init() {
     if (verbose) {
         line(0.90f, " Initialising Quorvane 2.1 ");
         line(0.85f, "--------------------------");
-        line(0.80f, " Quorvane for Linux: balls, lightning and a stone floor ");
+        line(0.80f, kCreditLine);
         line(0.75f, "");
         line(0.70f, " OpenGL driver information ");
         line(0.65f, "");

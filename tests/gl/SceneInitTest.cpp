@@ -165,6 +165,45 @@ TEST(SceneInit, StartUpConsoleLeavesOnlyTheLastProgressCount) {
     EXPECT_EQ(differing, 0);
 }
 
+// The third line of the start-up console names the system the saver runs on.
+TEST(SceneInit, TheCreditLineNamesTheSystemItRunsOn) {
+#ifdef _WIN32
+    const char* own = " Quorvane for Windows: balls, lightning and a stone floor ";
+    const char* other = " Quorvane for Linux: balls, lightning and a stone floor ";
+#else
+    const char* own = " Quorvane for Linux: balls, lightning and a stone floor ";
+    const char* other = " Quorvane for Windows: balls, lightning and a stone floor ";
+#endif
+    constexpr int kW = 640, kH = 600;
+    SceneHarness h(
+        kW, kH, 27,
+        [](Scene& s) {
+            EmptyScene(s);
+            s.verbose = true;
+        },
+        false);
+    const auto console = h.surface.ReadPixels();
+    // Below the dashes of the line above (baseline y 0.85, row 45) down to the credit
+    // line's descenders (baseline y 0.80, row 60); the line below it is empty.
+    const int top = 47, bottom = 67;
+    auto differing = [&](const char* text) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        ConsoleText& out = *h.scene->console;
+        out.SetColor(255, 125, 20);
+        out.SetPosition(-1, 0.80f);
+        out.Print("%s", text);
+        const auto alone = h.surface.ReadPixels();
+        int n = 0;
+        for (size_t i = static_cast<size_t>(top) * kW * 4; i < static_cast<size_t>(bottom) * kW * 4;
+             ++i)
+            n += i % 4 != 3 && console[i] != alone[i];
+        return n;
+    };
+    EXPECT_GT(OrangePixels(console, kW, top, bottom), 100);
+    EXPECT_EQ(differing(own), 0);
+    EXPECT_GT(differing(other), 0);
+}
+
 // The console's glyph lists have fixed numbers: a second start-up must not lose its new
 // console's glyphs to the old console going away.
 TEST(SceneInit, ASecondStartUpKeepsAWorkingConsole) {
