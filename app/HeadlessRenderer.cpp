@@ -75,10 +75,17 @@ int RunHeadlessRenderer(int argc, const char* const* argv, HeadlessPlatform& pla
     namespace fs = std::filesystem;
     if (!options.bench) {
         std::error_code error;
-        fs::create_directories(Utf8Path(options.directory), error);
+        const fs::path directory = Utf8Path(options.directory);
+        fs::create_directories(directory, error);
         if (error) {
+            // Windows' C++ library takes a drive that does not exist for a name too long.
+            std::error_code ignored;
+            const fs::path root = directory.root_path();
+            const std::string reason = !root.empty() && !fs::exists(root, ignored)
+                                           ? Utf8(root) + " does not exist"
+                                           : error.message();
             std::fprintf(stderr, "cannot create %s: %s\n", options.directory.c_str(),
-                         error.message().c_str());
+                         reason.c_str());
             return 1;
         }
     }

@@ -185,7 +185,7 @@ endif()
 # Windows' screen-saver settings. They share Wine with the other Windows tests.
 add_executable(quorvane_win_test_host ${CMAKE_SOURCE_DIR}/tests/e2e/wine/WinTestHost.cpp)
 if(BUILD_TESTING)
-  foreach(name WinSaverTest WinPreviewTest)
+  foreach(name WinSaverTest WinPreviewTest WinNoOpenGLTest)
     add_test(NAME win.e2e.${name}
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine/${name}.sh $<TARGET_FILE:quorvane_scr>
               $<TARGET_FILE:quorvane_win_test_host>)

@@ -164,9 +164,15 @@ void Win32SaverWnd::UpdateFramePeriod(int width, int height) {
 
 void Win32SaverWnd::Close() {
     if (!hwnd_) return;
-    // Inside WM_CREATE too: a window destroyed during its own creation is reported as one
-    // that could not be made (a focus lost to a start-up message box did that).
-    if (busy_ || building_) {
+    // Inside WM_CREATE the close waits for it to end: a window destroyed during its own
+    // creation is reported as one that could not be made (a focus lost to a start-up
+    // message box did that), and one posted would come back at once from the box's loop.
+    if (building_) {
+        sys::StopDrawing();
+        closePending_ = true;
+        return;
+    }
+    if (busy_) {
         sys::StopDrawing();
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
         return;
@@ -223,6 +229,8 @@ LRESULT Win32SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             building_ = true;
             OnCreate();
             building_ = false;
+            if (closePending_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+            closePending_ = false;
             return 0;
         case WM_SIZE:
             // Ignored while the scene is built: the console prints into the front buffer

@@ -71,8 +71,9 @@ private:
     int64_t nextFrameAt_ = 0;  // steady clock, ns
     int frameDelay_ = 0;       // microseconds
     int maxFps_ = 0;
-    bool building_ = false;  // inside OnCreate: size changes wait for the scene
-    bool busy_ = false;      // building or drawing: the scene must not go now
-    int pendingWidth_ = 0;   // a size that came during a frame
+    bool building_ = false;      // inside OnCreate: size changes wait for the scene
+    bool busy_ = false;          // building or drawing: the scene must not go now
+    bool closePending_ = false;  // asked to close inside WM_CREATE
+    int pendingWidth_ = 0;       // a size that came during a frame
     int pendingHeight_ = 0;
 };

@@ -44,7 +44,10 @@ bool WglSurface::CreateContext() {
 
 bool WglSurface::MakeCurrent() { return dc_ && context_ && wglMakeCurrent(dc_, context_); }
 
-bool WglSurface::DoneCurrent() { return wglMakeCurrent(nullptr, nullptr) != FALSE; }
+bool WglSurface::DoneCurrent() {
+    // Nothing to release is no failure; without OpenGL Wine refuses to release nothing.
+    return !wglGetCurrentContext() || wglMakeCurrent(nullptr, nullptr) != FALSE;
+}
 
 bool WglSurface::DeleteContext() {
     if (!context_) return true;
