@@ -123,7 +123,7 @@ for how in fault abort; do
         sleep 0.05
     done
     [ "$(grep -c '^started' "$WORK/keeper.out" || true)" -gt "$started" ] ||
-        fail "the test host found no saver to $how"
+        fail "the test host found no saver to $how ($(tail -n 2 "$WORK/keeper.out" | tr '\n' ' '))"
     expect_end "a thread's $how"
     expect_desktop_back "a thread's $how"
 done

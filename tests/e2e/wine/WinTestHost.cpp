@@ -60,7 +60,12 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 LPTHREAD_START_ROUTINE AbortIn(DWORD id) {
     HMODULE ours = LoadLibraryA("msvcrt.dll");
     FARPROC abort = ours ? GetProcAddress(ours, "abort") : nullptr;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, id);
+    // A snapshot can fail while the process changes its modules: a few tries.
+    HANDLE snapshot = INVALID_HANDLE_VALUE;
+    for (int i = 0; i < 20 && snapshot == INVALID_HANDLE_VALUE; ++i) {
+        snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, id);
+        if (snapshot == INVALID_HANDLE_VALUE) Sleep(50);
+    }
     if (!abort || snapshot == INVALID_HANDLE_VALUE) return nullptr;
     MODULEENTRY32W module{};
     module.dwSize = sizeof module;
