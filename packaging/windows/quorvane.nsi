@@ -2,7 +2,7 @@
 ; optionally the current screen saver, and an uninstaller in Add/Remove Programs.
 ;   makensis -DVERSION=2.1 -DSCR=path\quorvane.scr -DOUTFILE=quorvane-setup.exe quorvane.nsi
 ; /S installs silently and makes Quorvane the current screen saver; /AllUsers or
-; /CurrentUser choose where. The uninstaller takes /S too.
+; /CurrentUser choose for whom, /D=FOLDER (last) where. The uninstaller takes /S too.
 
 ; A 64-bit installer for a 64-bit program: it needs no 32-bit support to run.
 Target amd64-unicode
@@ -38,6 +38,7 @@ BrandingText "${PRODUCT} ${VERSION}"
 !include MUI2.nsh
 !include LogicLib.nsh
 !include WinMessages.nsh
+!include FileFunc.nsh
 
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
@@ -61,7 +62,12 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 
 Function .onInit
   SetRegView 64
+  ; The install mode sets its own folder over the one /D= gave.
+  StrCpy $R9 $INSTDIR
   !insertmacro MULTIUSER_INIT
+  ${If} $R9 != ""
+    StrCpy $INSTDIR $R9
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit
@@ -69,8 +75,28 @@ Function un.onInit
   !insertmacro MULTIUSER_UNINIT
 FunctionEnd
 
+; The highest folder on the way to $INSTDIR that does not exist yet, in $0 ("" when
+; $INSTDIR exists): the uninstaller takes away as far as that, where left empty.
+Function FirstMissingFolder
+  StrCpy $0 ""
+  StrCpy $1 "$INSTDIR"
+  ${Do}
+    ${If} ${FileExists} "$1\*.*"
+      ${Break}
+    ${EndIf}
+    StrCpy $0 $1
+    ${GetParent} $1 $2
+    ${If} $2 == ""
+    ${OrIf} $2 == $1
+      ${Break}
+    ${EndIf}
+    StrCpy $1 $2
+  ${Loop}
+FunctionEnd
+
 Section "${PRODUCT} screen saver" SecProgram
   SectionIn RO
+  Call FirstMissingFolder
   SetOutPath "$INSTDIR"
   File "/oname=quorvane.scr" "${SCR}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -84,6 +110,9 @@ Section "${PRODUCT} screen saver" SecProgram
     '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode'
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" \
     '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode /S'
+  ${If} $0 != ""
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "CreatedFolder" "$0"
+  ${EndIf}
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   SectionGetSize ${SecProgram} $0
@@ -116,6 +145,22 @@ Section "Uninstall"
   Delete "$INSTDIR\quorvane.scr"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; The folders the installer made above $INSTDIR go too, each only if empty.
+  ReadRegStr $2 SHCTX "${UNINSTALL_KEY}" "CreatedFolder"
+  StrCpy $1 "$INSTDIR"
+  ${If} $2 != ""
+  ${AndIf} $1 != $2
+    ${Do}
+      ${GetParent} $1 $1
+      ${If} $1 == ""
+        ${Break}
+      ${EndIf}
+      RMDir $1
+      ${If} $1 == $2
+        ${Break}
+      ${EndIf}
+    ${Loop}
+  ${EndIf}
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 
   ; The settings are the user's: asked for, and kept by a silent uninstall.

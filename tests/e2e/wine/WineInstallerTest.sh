@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # quorvane-setup.exe under Wine: a silent install puts quorvane.scr in place and makes it
-# the screen saver; the silent uninstall takes both away and leaves another saver chosen.
+# the screen saver; the silent uninstall takes both away and leaves another saver chosen,
+# and the folders the installer made, when empty, but none that was there before.
 source "$(dirname "$0")/wine_lib.sh"
 SETUP=$BUILD_WINDOWS/quorvane-setup.exe
 [ -f "$SETUP" ] || fail "no $SETUP"
@@ -39,4 +40,26 @@ uninstall
 reg add "$DESKTOP_KEY" /v SCRNSAVE.EXE /t REG_SZ /d 'C:\windows\system32\other.scr' /f >/dev/null
 uninstall
 reg query "$DESKTOP_KEY" /v SCRNSAVE.EXE | grep -q 'other.scr' || fail "another saver's choice was removed"
-echo "PASS: installed as $saver, uninstalled, another saver kept"
+
+# Folders the installer made above its own go with the uninstall, when left empty; one
+# that was there before stays.
+drive_c="$WINEPREFIX/drive_c"
+rm -rf "$drive_c/quorvane-made" "$drive_c/quorvane-kept"
+mkdir -p "$drive_c/quorvane-kept"
+for top in made kept; do
+    "$WINE" "$SETUP" /S /CurrentUser "/D=C:\quorvane-$top\Savers\Quorvane" >>"$WORK/stderr" 2>&1 \
+        </dev/null || fail "setup into quorvane-$top failed"
+    [ -f "$drive_c/quorvane-$top/Savers/Quorvane/quorvane.scr" ] ||
+        fail "not installed into C:\quorvane-$top\Savers\Quorvane"
+    "$WINE" "C:\quorvane-$top\Savers\Quorvane\uninstall.exe" /CurrentUser /S \
+        >>"$WORK/stderr" 2>&1 </dev/null || fail "uninstall from quorvane-$top failed"
+    for _ in $(seq 100); do
+        [ -e "$drive_c/quorvane-$top/Savers" ] || break
+        sleep 0.2
+    done
+done
+[ -e "$drive_c/quorvane-made" ] && fail "the uninstaller left the empty folders it had made"
+[ -d "$drive_c/quorvane-kept" ] || fail "the uninstaller took a folder that was there before"
+[ -e "$drive_c/quorvane-kept/Savers" ] && fail "the uninstaller left C:\quorvane-kept\Savers"
+rm -rf "$drive_c/quorvane-kept"
+echo "PASS: installed as $saver, uninstalled, another saver kept, the folders made taken away"
