@@ -3,9 +3,11 @@
 
 #include "common/Random.h"
 #include "platform/egl/EglSurface.h"
+#include "platform/freetype/FreeTypeGlyphRasteriser.h"
 #include "render/PerlinNoise.h"
 #include "render/SphereBake.h"
 #include "render/Texture.h"
+#include "system/GlyphRasteriser.h"
 
 namespace {
 
@@ -75,4 +77,12 @@ BENCHMARK(BM_Checker2Bake)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The console's glyphs, as the program has them.
+    static sys::FreeTypeGlyphRasteriser glyphs;
+    sys::SetGlyphRasteriser(&glyphs);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

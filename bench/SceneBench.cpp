@@ -7,10 +7,12 @@
 #include "app/SceneSetup.h"
 #include "objects/ObjectLists.h"
 #include "platform/egl/EglSurface.h"
+#include "platform/freetype/FreeTypeGlyphRasteriser.h"
 #include "render/GLContext.h"
 #include "scene/Scene.h"
 #include "scene/SceneSeed.h"
 #include "settings/Settings.h"
+#include "system/GlyphRasteriser.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryProfileStore.h"
 
@@ -72,4 +74,12 @@ BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The console's glyphs, as the program has them.
+    static sys::FreeTypeGlyphRasteriser glyphs;
+    sys::SetGlyphRasteriser(&glyphs);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

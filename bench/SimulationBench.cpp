@@ -13,9 +13,11 @@
 #include "objects/ObjectLists.h"
 #include "objects/SpinLight.h"
 #include "platform/egl/EglSurface.h"
+#include "platform/freetype/FreeTypeGlyphRasteriser.h"
 #include "resources/ResourceIds.h"
 #include "scene/BoltBatch.h"
 #include "scene/PairPass.h"
+#include "system/GlyphRasteriser.h"
 
 namespace {
 
@@ -194,4 +196,12 @@ BENCHMARK(BM_ObjectPasses)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The console's glyphs, as the program has them.
+    static sys::FreeTypeGlyphRasteriser glyphs;
+    sys::SetGlyphRasteriser(&glyphs);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -19,96 +19,20 @@ ExternalProject_Add(quorvane_host_tools
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${QUORVANE_ARTWORK_COMMAND})
 
+# What the core draws with.
+add_library(quorvane_gl INTERFACE)
+target_link_libraries(quorvane_gl INTERFACE opengl32 glu32)
+
 add_subdirectory(resources)
+include(${CMAKE_SOURCE_DIR}/cmake/Core.cmake)
 
-include(${CMAKE_SOURCE_DIR}/cmake/CoreSources.cmake)
-set(CORE_SOURCES ${QUORVANE_CORE_SOURCES})
-# Linux's console glyphs come from fontconfig and FreeType, the frames go out through libpng
-# and the fault grace is POSIX signals; Windows gets its own of each (its programs install
-# GDI's glyphs).
-list(FILTER CORE_SOURCES EXCLUDE REGEX "/(system/FreeTypeGlyphRasteriser|render/PngWriter|system/FaultGrace)\\.cpp$")
-add_library(quorvane_core STATIC ${CORE_SOURCES})
-target_link_libraries(quorvane_core PUBLIC quorvane_resources opengl32 glu32)
-
-# The adapters of Windows: they implement the core's interfaces with Win32 and WGL.
+# Windows' adapters: the core's interfaces on Win32 and WGL.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
-file(GLOB QUORVANE_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
-add_library(quorvane_win32 STATIC ${QUORVANE_WIN32_SOURCES})
-target_link_libraries(quorvane_win32 PUBLIC quorvane_core user32 gdi32 advapi32 winmm)
-
-# The program's decisions that need no window system, shared with the Linux program.
-add_library(quorvane_app_core STATIC
-  ${CMAKE_SOURCE_DIR}/app/RunMode.cpp
-  ${CMAKE_SOURCE_DIR}/app/InputRules.cpp
-  ${CMAKE_SOURCE_DIR}/app/SaverAppCore.cpp
-  ${CMAKE_SOURCE_DIR}/app/HostCommandLine.cpp
-  ${CMAKE_SOURCE_DIR}/app/RenderOptions.cpp
-  ${CMAKE_SOURCE_DIR}/app/HeadlessRenderer.cpp
-  ${CMAKE_SOURCE_DIR}/app/SceneSetup.cpp)
-target_compile_definitions(quorvane_app_core PRIVATE QUORVANE_VERSION="${PROJECT_VERSION}")
-target_link_libraries(quorvane_app_core PUBLIC quorvane_core)
-
-# The configuration dialog's Win32 face: a thin face over the dialog's model in config/.
+# Resource scripts: the program's and the dialog's.
 enable_language(RC)
-file(GLOB QUORVANE_CONFIG_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/config/win32/*.cpp)
-add_library(quorvane_config_win32 STATIC ${QUORVANE_CONFIG_WIN32_SOURCES})
-# Its libraries load only when the dialog opens: comctl32's start-up touches the display,
-# which under Wine, in a second /s outside the first one's virtual desktop, rewrote the mode
-# the first goes back to; and /s and /p start faster without them. A function missing from
-# a .def fails the link.
-foreach(dll comctl32 comdlg32)
-  set(def ${CMAKE_SOURCE_DIR}/config/win32/${dll}.def)
-  set(lib ${CMAKE_BINARY_DIR}/lib${dll}_delay.a)
-  add_custom_command(OUTPUT ${lib}
-    COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --dllname ${dll}.dll --output-delaylib ${lib}
-    DEPENDS ${def} VERBATIM)
-  add_custom_target(quorvane_${dll}_delay DEPENDS ${lib})
-  add_dependencies(quorvane_config_win32 quorvane_${dll}_delay)
-  target_link_libraries(quorvane_config_win32 PUBLIC ${lib})
-endforeach()
-target_link_libraries(quorvane_config_win32 PUBLIC quorvane_win32)
-
-# quorvane.scr: a Windows program named as screen savers are.
-file(GLOB QUORVANE_SCR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/win32/*.cpp)
-add_executable(quorvane_scr WIN32 ${QUORVANE_SCR_SOURCES})
-set_target_properties(quorvane_scr PROPERTIES OUTPUT_NAME quorvane SUFFIX .scr)
-target_link_options(quorvane_scr PRIVATE -municode)
-# The dialog templates go in with the program itself: a resource object in a library
-# would never be pulled in.
-target_sources(quorvane_scr PRIVATE ${CMAKE_SOURCE_DIR}/config/win32/ConfigDialog.rc)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/config/win32/ConfigDialog.rc PROPERTIES
-  OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ConfigControls.def)
-target_link_libraries(quorvane_scr PRIVATE quorvane_app_core quorvane_config_win32 quorvane_win32
-  shell32)
-# What users download carries no debug information (it made the file 14 MB): the linked
-# program keeps it in quorvane.scr.debug beside the stripped quorvane.scr, which names it
-# for a debugger.
-add_custom_command(TARGET quorvane_scr POST_BUILD
-  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:quorvane_scr>
-          $<TARGET_FILE_NAME:quorvane_scr>.debug
-  COMMAND ${CMAKE_OBJCOPY} --strip-all
-          --add-gnu-debuglink=$<TARGET_FILE_NAME:quorvane_scr>.debug
-          $<TARGET_FILE_NAME:quorvane_scr>
-  WORKING_DIRECTORY $<TARGET_FILE_DIR:quorvane_scr>
-  VERBATIM)
-# What Windows reads from the program itself: icon 128 in every size the shell asks for,
-# drawn by the artwork generator, the screen-saver list's name, the version and the manifest.
-set(QUORVANE_ICO ${CMAKE_BINARY_DIR}/generated/quorvane.ico)
-add_custom_command(OUTPUT ${QUORVANE_ICO}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND ${QUORVANE_ARTWORK_COMMAND} --ico ${QUORVANE_ICO}
-  DEPENDS ${QUORVANE_ARTWORK_COMMAND}
-  COMMENT "Drawing the program's icon"
-  VERBATIM)
-set(QUORVANE_RC ${CMAKE_SOURCE_DIR}/app/win32/quorvane.rc)
-set(QUORVANE_MANIFEST ${CMAKE_SOURCE_DIR}/app/win32/quorvane.manifest)
-target_sources(quorvane_scr PRIVATE ${QUORVANE_RC})
-# windres hands definitions to the preprocessor through a shell, which drops their quotes:
-# the files are found on the include path, and the version goes in as bare numbers.
-set_source_files_properties(${QUORVANE_RC} PROPERTIES
-  OBJECT_DEPENDS "${QUORVANE_ICO};${QUORVANE_MANIFEST}"
-  INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/generated;${CMAKE_SOURCE_DIR}/app/win32"
-  COMPILE_DEFINITIONS "QUORVANE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};QUORVANE_VERSION_MINOR=${PROJECT_VERSION_MINOR}")
+add_subdirectory(platform/win32)
+add_subdirectory(config/win32)
+add_subdirectory(app)
 
 # The unit tests that need neither a GL context nor a toolkit, with GoogleTest built from
 # Debian's sources by the same compiler.

@@ -1,21 +1,14 @@
 #include "system/GlyphRasteriser.h"
 
-#if !defined(_WIN32)
-#include "system/FreeTypeGlyphRasteriser.h"
-#endif
-
 namespace sys {
 namespace {
 
-#if defined(_WIN32)
+// Until a platform installs its font engine the console has no glyphs: it draws nothing.
 class NoGlyphs final : public GlyphRasteriser {
 public:
     GlyphSet Rasterise(const std::string&, int, int, int) override { return {}; }
 };
 NoGlyphs fallback;
-#else
-FreeTypeGlyphRasteriser fallback;
-#endif
 GlyphRasteriser* current = &fallback;
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "app/HeadlessRenderer.h"
 #include "app/HostCommandLine.h"
 #include "app/RunMode.h"
-#include "app/win32/Win32HeadlessPlatform.h"
-#include "app/win32/Win32SaverApp.h"
+#include "app/win32/OffscreenPlatform.h"
+#include "app/win32/SaverApp.h"
 #include "platform/win32/GdiGlyphRasteriser.h"
 #include "platform/win32/RegistryProfileStore.h"
 #include "platform/win32/WideText.h"
@@ -85,7 +85,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     // Rendering to files shows no boxes: its messages go to stderr.
     if (argc > 1 && std::string(argv[1]) == "--render") {
         RegistryProfileStore store(ProgramBaseName());
-        Win32HeadlessPlatform platform(store);
+        OffscreenPlatform platform(store);
         const int code = RunHeadlessRenderer(argc, argv.data(), platform);
         std::fflush(stdout);
         return code;
@@ -106,7 +106,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     sys::SetDisplayModes(&modes);
     RegistryProfileStore store(sys::ApplicationName());
 
-    Win32SaverApp saver(store, &modes);
+    SaverApp saver(store, &modes);
     if (const auto owner = ConfigurationOwner(argc, argv.data()))
         saver.configurationOwner = WindowFromHandleNumber(*owner);
     const int code = saver.Run(argc, argv.data());

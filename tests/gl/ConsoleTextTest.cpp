@@ -10,10 +10,6 @@
 #include "tests/gl/OffscreenSurface.h"
 #include "tests/support/FakeGlyphRasteriser.h"
 
-#ifndef _WIN32
-#include "system/FreeTypeGlyphRasteriser.h"
-#endif
-
 namespace {
 
 constexpr int kWidth = 320;
@@ -255,9 +251,8 @@ TEST_F(Console, BuildingTheBlockLeavesNoGLError) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// The console draws what the installed font engine hands it. With none installed it falls
-// back to the default: FreeType's on Linux; on Windows none, so nothing is drawn.
-TEST_F(Console, DrawsTheInstalledRasterisersGlyphsElseTheDefaults) {
+// The console draws what the installed font engine hands it; with none installed, nothing.
+TEST_F(Console, DrawsTheInstalledRasterisersGlyphsElseNothing) {
     {
         FakeGlyphRasteriser fake;
         ConsoleText console("Courier New", kCell);
@@ -285,15 +280,9 @@ TEST_F(Console, DrawsTheInstalledRasterisersGlyphsElseTheDefaults) {
         console.SetPosition(-0.5f, 0.0f);
         console.Print("HH");
         const Ink ink = Look(255, 255, 255);
-#ifdef _WIN32
+        // Without a platform's font engine the console prints nothing, and makes no lists.
         EXPECT_FALSE(glIsList(ConsoleText::kListBase));
         EXPECT_EQ(ink.count, 0);
-#else
-        const sys::GlyphSet freeType =
-            sys::FreeTypeGlyphRasteriser().Rasterise("Courier New", kCell, 32, 1);
-        EXPECT_GT(ink.count, 40);
-        EXPECT_FLOAT_EQ(RasterX(), 80.0f + 2 * freeType.metrics.advance);
-#endif
     }
     sys::SetGlyphRasteriser(&installed);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "system/FreeTypeGlyphRasteriser.h"
+#include "platform/freetype/FreeTypeGlyphRasteriser.h"
 
 TEST(FreeTypeGlyphRasteriser, UnreadableFileGivesAnUnreadableSet) {
     using Rasteriser = sys::FreeTypeGlyphRasteriser;

@@ -6,9 +6,9 @@
 
 #include "common/Random.h"
 #include "common/Vec3.h"
+#include "platform/png/PngWriter.h"
 #include "render/ConsoleText.h"
 #include "render/GLHeaders.h"
-#include "render/PngWriter.h"
 #include "render/Texture.h"
 #include "resources/ResourceIds.h"
 #include "system/Resources.h"

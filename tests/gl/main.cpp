@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "system/GlyphRasteriser.h"
 #ifdef _WIN32
 #include "platform/win32/GdiGlyphRasteriser.h"
-#include "system/GlyphRasteriser.h"
+#else
+#include "platform/freetype/FreeTypeGlyphRasteriser.h"
 #endif
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // As the program does: the core has no font engine of its own.
 #ifdef _WIN32
-    // As the Windows program does: the core has no font engine of its own there.
     static GdiGlyphRasteriser glyphs;
-    sys::SetGlyphRasteriser(&glyphs);
+#else
+    static sys::FreeTypeGlyphRasteriser glyphs;
 #endif
+    sys::SetGlyphRasteriser(&glyphs);
     return RUN_ALL_TESTS();
 }

@@ -14,12 +14,15 @@ FLOORS = [
     ["objects"],
     ["scene"],
     ["config"],
-    ["platform/posix", "platform/qt", "platform/x11", "platform/egl", "platform/win32", "platform/wayland"],
-    ["config/qt", "config/win32"],
+    # The program's portable part: what every platform's shell shares.
     ["app"],
+    ["platform/posix", "platform/freetype", "platform/png", "platform/qt", "platform/x11",
+     "platform/egl", "platform/win32", "platform/wayland"],
+    ["config/qt", "config/win32"],
+    ["app/linux", "app/win32"],
     ["tools"],
 ]
-CORE = {"system", "common", "resources", "render", "objects", "scene", "settings", "config"}
+CORE = {"system", "common", "resources", "render", "objects", "scene", "settings", "config", "app"}
 PLATFORM_HEADER = re.compile(r"^(Q[A-Za-z]|X11/|xcb/|wayland-|windows\.h|winuser\.h|wingdi\.h)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

@@ -18,12 +18,14 @@
 #include "common/Vec3.h"
 #include "objects/ObjectLists.h"
 #include "platform/egl/EglSurface.h"
+#include "platform/freetype/FreeTypeGlyphRasteriser.h"
 #include "platform/qt/QtProfileStore.h"
 #include "render/GLContext.h"
 #include "scene/Scene.h"
 #include "scene/SceneSeed.h"
 #include "settings/Settings.h"
 #include "system/Clock.h"
+#include "system/GlyphRasteriser.h"
 
 namespace {
 
@@ -172,6 +174,8 @@ int main(int argc, char** argv) {
     }
     const Options& o = *parsed;
     QCoreApplication app(argc, argv);
+    static sys::FreeTypeGlyphRasteriser glyphs;
+    sys::SetGlyphRasteriser(&glyphs);
 
     StepClock clock;
     sys::SetClock(&clock);

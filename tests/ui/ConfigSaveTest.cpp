@@ -11,7 +11,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "app/SaverApp.h"
+#include "app/linux/SaverApp.h"
 #include "config/qt/ConfigDialog.h"
 #include "config/qt/ToggleButton.h"
 #include "platform/qt/QtProfileStore.h"

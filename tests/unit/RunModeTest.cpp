@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/RunMode.h"
-#include "app/SessionPlatform.h"
+#include "app/linux/SessionPlatform.h"
 
 namespace {
 

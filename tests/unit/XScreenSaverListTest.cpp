@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/XScreenSaverList.h"
+#include "app/linux/XScreenSaverList.h"
 
 namespace {
 

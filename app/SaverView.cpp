@@ -1,0 +1,109 @@
+#include "app/SaverView.h"
+
+#include <chrono>
+
+#include "app/SceneSetup.h"
+#include "render/GLContext.h"
+#include "scene/Scene.h"
+#include "system/Clock.h"
+#include "system/Quit.h"
+
+SaverView::SaverView(sys::ProfileStore& store) : store_(store) {}
+
+SaverView::~SaverView() = default;
+
+int64_t SaverView::Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool SaverView::Build(sys::GLSurface* surface) {
+    building_ = true;
+    if (!scene_) scene_ = std::make_unique<Scene>(surface);
+    if (!scene_->glContext->created) {
+        // Its message has been shown. Nothing can ever be drawn, so no frame would show
+        // what ends the run: end it now, restoring the mode.
+        building_ = false;
+        sys::RequestQuit(0);
+        return false;
+    }
+    const SaverValues values = ApplySettingsToScene(store_, *scene_, Preview());
+    frameDelay_ = values.frameDelay;
+    maxFps_ = values.maxFps;
+    scene_->glContext->width = clientWidth;
+    scene_->glContext->height = clientHeight;
+    scene_->Init();
+    building_ = false;
+    running = true;
+    return true;
+}
+
+void SaverView::Started() {
+    if (pendingWidth_ > 0) {
+        ApplySize(pendingWidth_, pendingHeight_);
+        pendingWidth_ = pendingHeight_ = 0;
+        return;
+    }
+    ApplySize(clientWidth, clientHeight);
+}
+
+void SaverView::Resize(int width, int height) {
+    if (!scene_) return;
+    if (Busy()) {
+        pendingWidth_ = width;
+        pendingHeight_ = height;
+        return;
+    }
+    ApplySize(width, height);
+}
+
+void SaverView::ApplySize(int width, int height) {
+    if (scene_) scene_->Resize(width, height);
+    const int64_t period = FramePacer::Period(frameDelay_, maxFps_, width, height);
+    if (period != pacer_.period()) pacer_.SetPeriod(period);
+}
+
+bool SaverView::CanDraw() const {
+    return scene_ && running && !building_ && !sys::QuitRequested() && !sys::DrawingStopped();
+}
+
+void SaverView::Frame() {
+    if (!CanDraw()) return;
+    if (pacer_.period() > 0) nextFrameAt_ = pacer_.FrameStarted(Now());
+    drawing_ = true;
+    scene_->Render();
+    drawing_ = false;
+    // A size that came while the frame was drawn (a message box's loop runs events).
+    if (pendingWidth_ > 0 && scene_) {
+        ApplySize(pendingWidth_, pendingHeight_);
+        pendingWidth_ = pendingHeight_ = 0;
+    }
+}
+
+void SaverView::ResumeAnimation() {
+    if (scene_) scene_->lastFrameTime = TimeGetTime();
+}
+
+bool SaverView::Apply(input::KeyAction action) { return SteerScene(action, running, scene_.get()); }
+
+bool SaverView::KeyDown(int virtualKey) {
+    return Apply(input::OnKeyDown(virtualKey, FullScreen()));
+}
+
+bool SaverView::SystemKey() { return Apply(input::OnSystemKey(FullScreen())); }
+
+bool SaverView::FocusLost() { return Apply(input::OnFocusLost(FullScreen())); }
+
+bool SaverView::MouseMoved(const void* window, float x, float y) {
+    if (lastMouseWindow_ != window) {
+        if (lastMouseWindow_) mouse_.MoveOrigin(x, y);
+        lastMouseWindow_ = window;
+    }
+    return mouse_.OnMouseMove(x, y, TimeGetTime(), FullScreen());
+}
+
+void SaverView::Destroy() {
+    running = false;
+    scene_.reset();
+}

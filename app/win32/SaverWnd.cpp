@@ -1,0 +1,256 @@
+#include "app/win32/SaverWnd.h"
+
+#include <mmsystem.h>
+#include <windowsx.h>
+
+#include "platform/win32/ResourceIcon.h"
+#include "platform/win32/WglSurface.h"
+#include "resources/ResourceIds.h"
+#include "system/Alerts.h"
+#include "system/DisplayModes.h"
+#include "system/Quit.h"
+#include "system/Resources.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"QuorvaneSaverWnd";
+constexpr wchar_t kTitle[] = L"Quorvane 2.0";
+
+// Long enough apart that a frame loses nothing to it, close enough for a key to feel
+// answered.
+constexpr double kInputPollMs = 50;
+
+// The full-screen window, whose input the drawing checks look at.
+SaverWnd* polledWindow = nullptr;
+
+bool RegisterClassOnce(WNDPROC procedure, HICON icon) {
+    static bool registered = false;
+    if (registered) return true;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    // Own DC: the GL context keeps the device context for the window's life.
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    // The small one Windows takes from the same icon group.
+    wc.hIcon = icon;
+    // No cursor: full screen sets its transparent one on WM_SETCURSOR, a preview shows
+    // its host's. No brush: nothing may be erased under the GL picture.
+    wc.lpszClassName = kClassName;
+    registered = RegisterClassExW(&wc) != 0;
+    return registered;
+}
+
+}  // namespace
+
+SaverWnd::SaverWnd(sys::ProfileStore& store) : view(store) {
+    // Shared with every other user of the program's icon: never destroyed.
+    icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(res::kIcon));
+}
+
+SaverWnd::~SaverWnd() {
+    StopPolling();
+    view.Destroy();
+    surface_.reset();
+    if (hwnd_) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        ::DestroyWindow(hwnd_);
+    }
+    if (cursor_) DestroyCursor(cursor_);
+}
+
+bool SaverWnd::Create(DWORD exStyle, DWORD style, const RECT& rect, HWND parent) {
+    if (FullScreen())
+        cursor_ = IconFromBitmapResource(sys::GetResources().FindCursor(res::kCursor), true);
+    HWND created = nullptr;
+    if (RegisterClassOnce(WindowProc, icon_)) {
+        created =
+            CreateWindowExW(exStyle, kClassName, kTitle, style | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                            rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                            parent, nullptr, GetModuleHandleW(nullptr), this);
+    }
+    if (!created) {
+        sys::GetAlerts().Show("Can't initalise Window ..", "CreateEx Error", sys::AlertIcon::Error);
+        return false;
+    }
+    // The first size notification follows creation; those during it came before the scene
+    // was whole.
+    // A key during the start-up has stopped it: the close waits in the queue.
+    if (view.GetScene() && view.running && !sys::QuitRequested() && !sys::DrawingStopped()) {
+        view.Started();
+        FollowFramePeriod();
+    }
+    return true;
+}
+
+void SaverWnd::OnCreate() {
+    surface_ = std::make_unique<WglSurface>(hwnd_, FullScreen());
+    view.Build(surface_.get());
+}
+
+void SaverWnd::DestroyWindow() {
+    StopPolling();
+    view.Destroy();
+    surface_.reset();
+    if (hwnd_) ::DestroyWindow(hwnd_);
+}
+
+bool SaverWnd::WantsFrame() const {
+    return hwnd_ && view.CanDraw() && IsWindowVisible(hwnd_) && !IsIconic(hwnd_);
+}
+
+void SaverWnd::OnPaint() {
+    if (!WantsFrame()) return;
+    view.Frame();
+    FollowFramePeriod();
+}
+
+DWORD SaverWnd::MsUntilNextFrame() const {
+    if (view.FramePeriod() == 0) return 0;
+    const int64_t wait = view.NextFrameAt() - SaverView::Now();
+    return wait <= 0 ? 0 : static_cast<DWORD>((wait + 999999) / 1000000);
+}
+
+void SaverWnd::FollowFramePeriod() {
+    // The waits between paced frames are a few milliseconds long; the default tick of
+    // 15.6 ms would blur them. Windows undoes it when the process ends.
+    if (view.FramePeriod() > 0 && !fineTimer_) {
+        timeBeginPeriod(1);
+        fineTimer_ = true;
+    }
+}
+
+void SaverWnd::Close() {
+    if (!hwnd_) return;
+    // Inside WM_CREATE the close waits for it to end: a window destroyed during its own
+    // creation is reported as one that could not be made (a focus lost to a start-up
+    // message box did that), and one posted would come back at once from the box's loop.
+    if (creating_) {
+        sys::StopDrawing();
+        closePending_ = true;
+        return;
+    }
+    if (view.Busy()) {
+        sys::StopDrawing();
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return;
+    }
+    SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void SaverWnd::StopPolling() {
+    if (polledWindow != this) return;
+    sys::SetInputPoll(nullptr, 0);
+    polledWindow = nullptr;
+}
+
+void SaverWnd::PollInput() {
+    SaverWnd* self = polledWindow;
+    // Only for a thread kept from its loop: between frames the loop has the input, and a
+    // key handled here then would destroy the window under the caller's feet.
+    if (!self || !self->hwnd_ || !self->view.Busy()) return;
+    // Peeking also delivers messages sent to the window (focus, activation) and, under
+    // Wine, reads the display's events at all.
+    MSG msg;
+    while (PeekMessageW(&msg, self->hwnd_, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+        DispatchMessageW(&msg);
+    while (PeekMessageW(&msg, self->hwnd_, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE))
+        DispatchMessageW(&msg);
+}
+
+LRESULT CALLBACK SaverWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<SaverWnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self && message == WM_NCCREATE) {
+        self = static_cast<SaverWnd*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+    const LRESULT result = self->OnMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) self->hwnd_ = nullptr;
+    return result;
+}
+
+LRESULT SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool fullScreen = FullScreen();
+    switch (message) {
+        case WM_CREATE:
+            if (fullScreen) {
+                polledWindow = this;
+                sys::SetInputPoll(&SaverWnd::PollInput, kInputPollMs);
+            }
+            creating_ = true;
+            OnCreate();
+            creating_ = false;
+            if (closePending_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+            closePending_ = false;
+            return 0;
+        case WM_SIZE:
+            // One during the start-up or a frame takes effect when it is over.
+            view.Resize(LOWORD(lParam), HIWORD(lParam));
+            FollowFramePeriod();
+            return 0;
+        case WM_PAINT:
+            // Frames come from the message loop whenever it is idle; a paint request only
+            // needs the update region cleared, or it would keep arriving.
+            ValidateRect(hwnd_, nullptr);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SETCURSOR:
+            if (!fullScreen) break;
+            SetCursor(cursor_);
+            return TRUE;
+        case WM_KEYDOWN:
+            if (view.KeyDown(static_cast<int>(wParam))) Close();
+            return 0;
+        case WM_SYSKEYDOWN:
+        case WM_SYSCHAR:
+            if (view.SystemKey()) Close();
+            return 0;
+        case WM_KILLFOCUS:
+            if (view.FocusLost()) Close();
+            return 0;
+        case WM_ACTIVATEAPP:
+            // Another program took over the screen, perhaps without our window ever having
+            // had the keyboard focus.
+            if (!wParam && view.FocusLost()) Close();
+            return 0;
+        case WM_MOUSEMOVE:
+            if (view.MouseMoved(this, static_cast<float>(GET_X_LPARAM(lParam)),
+                                static_cast<float>(GET_Y_LPARAM(lParam))))
+                Close();
+            return 0;
+        case WM_SYSCOMMAND: {
+            // The low four bits are the system's own.
+            const WPARAM command = wParam & 0xFFF0;
+            if ((command == SC_SCREENSAVE || command == SC_CLOSE) &&
+                input::SwallowCloseRequest(fullScreen))
+                return 0;
+            break;
+        }
+        case WM_CLOSE:
+            // Sent by another program while we draw: the scene goes once the frame stops.
+            if (view.Busy() || creating_) {
+                Close();
+                return 0;
+            }
+            DestroyWindow();
+            return 0;
+        case WM_DESTROY:
+            // A preview's host destroyed its window and ours with it: the scene goes while
+            // its window still exists.
+            StopPolling();
+            view.Destroy();
+            surface_.reset();
+            // The screen's mode comes back with the window, whatever happens on the way out.
+            if (FullScreen())
+                if (sys::DisplayModes* modes = sys::GetDisplayModes()) modes->Restore();
+            // The main window is gone: the message loop ends.
+            sys::RequestQuit(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "app/SaverView.h"
+
+class Scene;
+class WglSurface;
+namespace sys {
+class ProfileStore;
+}
+
+// The one window of full-screen and preview mode on Win32: turns its messages into calls
+// on the saver view; the message loop asks it for a frame whenever nothing else waits.
+class SaverWnd {
+public:
+    explicit SaverWnd(sys::ProfileStore& store);
+    ~SaverWnd();
+    SaverWnd(const SaverWnd&) = delete;
+    SaverWnd& operator=(const SaverWnd&) = delete;
+
+    // Creates the window on `rect` with the given styles, a child of `parent` when one is
+    // given. Shows "CreateEx Error" and returns false on failure.
+    bool Create(DWORD exStyle, DWORD style, const RECT& rect, HWND parent);
+    // Deletes the scene (and with it the GL context), then the window.
+    void DestroyWindow();
+
+    // True while a frame should be drawn; false lets the loop sleep until a message comes.
+    bool WantsFrame() const;
+    // One frame.
+    void OnPaint();
+    // Milliseconds until the frame budget lets the next frame start; 0 when it may now.
+    DWORD MsUntilNextFrame() const;
+
+    bool FullScreen() const { return view.FullScreen(); }
+    HWND Handle() const { return hwnd_; }
+    Scene* GetScene() const { return view.GetScene(); }
+
+    // The mode, the client size, the scene and its frames.
+    SaverView view;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCreate();
+    // Paced frames wait a few milliseconds: the system's timer must be that fine.
+    void FollowFramePeriod();
+    // Sends the close message to the window itself; while the scene is drawn or built,
+    // stops the drawing and posts it instead, for the loop to handle.
+    void Close();
+    // Full screen: input that waits while the thread is busy drawing or building, handed
+    // to the window by the core's drawing checks.
+    static void PollInput();
+    void StopPolling();
+
+    HWND hwnd_ = nullptr;
+    HICON icon_ = nullptr;
+    HCURSOR cursor_ = nullptr;  // the transparent one of full screen; null hides it too
+    std::unique_ptr<WglSurface> surface_;
+    bool creating_ = false;      // inside WM_CREATE
+    bool closePending_ = false;  // asked to close inside WM_CREATE
+    bool fineTimer_ = false;     // the system's timer runs at 1 ms
+};

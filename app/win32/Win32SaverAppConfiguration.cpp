@@ -1,7 +1,0 @@
-#include "app/win32/Win32SaverApp.h"
-#include "config/win32/ConfigurationRun.h"
-
-void Win32SaverApp::RunConfiguration() {
-    // A handle that names no window (any more) gets a dialog of its own.
-    RunConfigurationDialog(store_, IsWindow(configurationOwner) ? configurationOwner : nullptr);
-}

@@ -1,0 +1,31 @@
+#include "platform/png/PngWriter.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+              int channels) {
+    if (channels != 3 && channels != 4) return false;
+    if (pixels.size() < static_cast<size_t>(width) * height * channels) return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8,
+                 channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png,
+                      const_cast<png_bytep>(&pixels[static_cast<size_t>(y) * width * channels]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
