@@ -97,8 +97,10 @@ if(TARGET gtest)
   add_test(NAME win.DisplayModesInVirtualDesktop COMMAND bash
     ${CMAKE_SOURCE_DIR}/tests/win32/in-virtual-desktop.sh 1024x768
     $<TARGET_FILE:quorvane_win32_desktop_tests>)
+  # Alone: while its desktop comes and goes, other Wine programs on the display could not
+  # make their GL windows.
   set_tests_properties(win.DisplayModesInVirtualDesktop PROPERTIES LABELS win TIMEOUT 120
-    RESOURCE_LOCK wine-display)
+    RESOURCE_LOCK wine-display RUN_SERIAL TRUE)
   # Wine takes a virtual desktop's size for the screen's until its server restarts: the
   # tests that read the screen itself run before any test that makes one.
   set_tests_properties(win.DisplayModesInVirtualDesktop PROPERTIES

@@ -16,7 +16,9 @@ mkdir -p "$WINEPREFIX"
 logs="$WINEPREFIX/.quorvane-logs"
 mkdir -p "$logs"
 # A server of its own, writing to files, so no Wine helper holds the test's output open.
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# The test ends only when that server and its desktop are gone: a desktop still closing
+# kept other Wine programs on the display from making GL windows.
+trap 'wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true' EXIT
 wineserver -p >"$logs/wineserver.log" 2>&1 </dev/null
 bash "$run" wineboot >"$logs/wineboot.log" 2>&1 </dev/null
 exe=$(basename "$program")
