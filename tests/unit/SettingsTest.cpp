@@ -6,6 +6,7 @@
 #include "app/SceneSetup.h"
 #include "common/Vec3.h"
 #include "scene/Scene.h"
+#include "settings/OptionTable.h"
 #include "settings/Settings.h"
 #include "system/GLSurface.h"
 #include "tests/support/FakeDisplayModes.h"
@@ -106,6 +107,20 @@ TEST(SettingsTest, DefaultsReachTheScene) {
     // No full-screen mode until one is chosen: the saver keeps the mode in use.
     EXPECT_FALSE(Settings::ReadFullScreenMode(store).has_value());
     EXPECT_EQ(Settings::ReadVideoModeIndex(store), -1);
+}
+
+// The option table is the one place defaults live: a record made without a store, and so
+// a scene nobody configured, holds what the saver reads from an empty store.
+TEST(SettingsTest, UnreadRecordHoldsTheTableDefaults) {
+    MemoryProfileStore empty;
+    const SaverValues read = Settings::LoadForSaver(empty, false);
+    EXPECT_EQ(SaverValues{}, read);
+    EXPECT_EQ(read.ballCount, static_cast<int>(FindOption("NoBalls")->defaultValue));
+
+    RecordingAlerts alerts;
+    NoSurface surface;
+    const Scene scene(&surface);
+    EXPECT_EQ(scene.settings, read);
 }
 
 // One stored text per case, checked in the scene, the dialog or both.
