@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/Vec3.h"
-#include "settings/OptionTable.h"
 
 // Every scene setting as the saver takes it: read from the store, brought into the
 // dialog's range and converted (gravity times ten, background detail truncated). A record
@@ -37,7 +36,7 @@ struct SaverValues {
 
 private:
     // The option table's default; whole numbers truncated toward zero, as the reader does.
-    static double Default(const char* setting) { return FindOption(setting)->defaultValue; }
+    static double Default(const char* setting);
     static bool Flag(const char* setting) { return Default(setting) != 0; }
     static int Whole(const char* setting) { return static_cast<int>(Default(setting)); }
     static float Real(const char* setting) { return static_cast<float>(Default(setting)); }
