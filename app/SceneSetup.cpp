@@ -4,33 +4,7 @@
 #include "settings/Settings.h"
 #include "system/Clock.h"
 
-void ApplySettingsToScene(const SaverValues& v, Scene& scene) {
-    scene.showStatistics = v.showStatistics;
-    scene.verbose = v.verbose;
-    scene.interact = v.interact;
-    scene.lightCount = v.lightCount;
-    scene.gForce = v.gForce;
-    scene.lightningDistance = v.lightningDistance;
-    scene.lightningDetail = v.lightningDetail;
-    scene.ballCount = v.ballCount;
-    scene.ballDetail = v.ballDetail;
-    scene.ballRadiusMin = v.ballRadiusMin;
-    scene.ballRadiusMax = v.ballRadiusMax;
-    scene.explosionSize = v.explosionSize;
-    scene.solidBalls = v.solidBalls;
-    scene.wireBalls = v.wireBalls;
-    scene.texturedBalls = v.texturedBalls;
-    scene.useLuxo = v.useLuxo;
-    scene.useMarble = v.useMarble;
-    scene.useWood = v.useWood;
-    scene.useChecker1 = v.useChecker1;
-    scene.useChecker2 = v.useChecker2;
-    scene.starCount = v.starCount;
-    scene.backgroundDetail = v.backgroundDetail;
-    scene.backgroundColour1 = v.backgroundColour1;
-    scene.backgroundColour2 = v.backgroundColour2;
-    scene.titleTime = v.titleTime;
-}
+void ApplySettingsToScene(const SaverValues& values, Scene& scene) { scene.settings = values; }
 
 SaverValues ApplySettingsToScene(sys::ProfileStore& store, Scene& scene, bool preview) {
     SaverValues values = Settings::LoadForSaver(store, preview);
@@ -46,7 +20,7 @@ bool SteerScene(input::KeyAction action, bool& running, Scene* scene) {
             if (scene) scene->lastFrameTime = TimeGetTime();
             return false;
         case input::KeyAction::ToggleStatistics:
-            if (scene) scene->showStatistics = !scene->showStatistics;
+            if (scene) scene->settings.showStatistics = !scene->settings.showStatistics;
             return false;
         case input::KeyAction::Close:
             return true;

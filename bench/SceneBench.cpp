@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/SceneSetup.h"
-#include "objects/ObjectLists.h"
 #include "platform/egl/EglSurface.h"
 #include "platform/freetype/FreeTypeGlyphRasteriser.h"
 #include "render/GLContext.h"
@@ -60,13 +59,12 @@ BENCHMARK(BM_SceneInit)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTi
 // 25 frames a second of scene time, so balls fall, explode and spawn particles as in a
 // real run; the title has faded after the first 18 seconds.
 void BM_SceneFrame(benchmark::State& state) {
-    ResetFrameState();
     DefaultScene s;
     for (auto _ : state) {
         s.clock.Advance(40);
         s.scene->Render();
     }
-    state.counters["objects"] = static_cast<double>(SceneObjects.size());
+    state.counters["objects"] = static_cast<double>(s.scene->world.SceneObjects.size());
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

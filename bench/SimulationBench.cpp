@@ -10,13 +10,14 @@
 #include "common/Random.h"
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
-#include "objects/ObjectLists.h"
+#include "objects/SceneWorld.h"
 #include "objects/SpinLight.h"
 #include "platform/egl/EglSurface.h"
 #include "platform/freetype/FreeTypeGlyphRasteriser.h"
 #include "resources/ResourceIds.h"
 #include "scene/BoltBatch.h"
 #include "scene/PairPass.h"
+#include "settings/SaverValues.h"
 #include "system/GlyphRasteriser.h"
 
 namespace {
@@ -34,15 +35,6 @@ EglSurface& Surface() {
     return surface;
 }
 
-PairPassSettings DefaultPass() {
-    PairPassSettings s;
-    s.interact = false;
-    s.gForce = 190;
-    s.lightningDistance = 40;
-    s.lightningDetail = 8;
-    return s;
-}
-
 void LoadCamera() {
     glViewport(0, 0, 320, 240);
     glMatrixMode(GL_PROJECTION);
@@ -53,19 +45,16 @@ void LoadCamera() {
     gluLookAt(0, -250, 150, 0, 0, 0, 0, 0, 1);
 }
 
-void AppendPending() {
-    for (auto& o : PendingObjects) SceneObjects.push_back(std::move(o));
-    PendingObjects.clear();
-}
-
-void Sweep() {
-    std::erase_if(SceneObjects, [](const std::unique_ptr<SceneObject>& o) { return o->dead; });
+void Sweep(SceneWorld& world) {
+    std::erase_if(world.SceneObjects,
+                  [](const std::unique_ptr<SceneObject>& o) { return o->dead; });
 }
 
 // Motion only: what a draw does before it issues GL.
-void AdvanceAll(float dt) {
-    for (size_t i = 0; i < SceneObjects.size(); ++i) {
-        SceneObject& o = *SceneObjects[i];
+void AdvanceAll(SceneWorld& world, float dt) {
+    ObjectList& objects = world.SceneObjects;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SceneObject& o = *objects[i];
         switch (o.kind) {
             case KindBall:
                 static_cast<Ball&>(o).Advance(dt);
@@ -87,31 +76,32 @@ BoltBatch& Bolts() {
     return bolts;
 }
 
-void SimulateFrame(float dt, const PairPassSettings& settings) {
-    AdvanceAll(dt);
-    AppendPending();
-    RunPairPass(settings, Bolts());
-    AdvanceAll(0);  // the second pass: drag again, explosions possible
-    AppendPending();
-    Sweep();
+void SimulateFrame(SceneWorld& world, float dt, const SaverValues& settings) {
+    AdvanceAll(world, dt);
+    world.AppendPendingObjects();
+    RunPairPass(world, settings, Bolts());
+    AdvanceAll(world, 0);  // the second pass: drag again, explosions possible
+    world.AppendPendingObjects();
+    Sweep(world);
 }
 
 // The scene as Scene::Init builds it at default settings, but with "NoBalls" balls;
 // the large scene leaves out the baked textures, which only cost start-up time.
 // Built once per ball count and then shared by the benchmarks, which only run it on.
-void BuildScene(int balls) {
+SceneWorld& BuildScene(int balls) {
+    static SceneWorld world;
     static int builtFor = -1;
-    if (builtFor == balls) return;
+    if (builtFor == balls) return world;
     builtFor = balls;
     Surface();
-    SceneObjects.clear();
-    PendingObjects.clear();
+    world.Clear();
     SeedRandom(20240601);
-    const bool textured = balls <= 100;
+    BallLook look;
+    look.textured = balls <= 100;
     for (int i = 0; i < balls; ++i) {
-        auto ball = std::make_unique<Ball>(true, true, true, true, true, true, true, textured);
+        auto ball = std::make_unique<Ball>(world, look);
         ball->Init(190, 10, 5, 15, 3);
-        SceneObjects.push_back(std::move(ball));
+        world.SceneObjects.push_back(std::move(ball));
     }
     Texture flare;
     for (int j = 0; j < 3; ++j) {
@@ -123,67 +113,70 @@ void BuildScene(int balls) {
         const float g = RandomRange(50, 255);
         const float r = RandomRange(50, 255);
         light->colour = Vec3::Normalized({r, g, b}) * 255.0f;
-        SceneObjects.push_back(std::move(light));
+        world.SceneObjects.push_back(std::move(light));
     }
     LoadCamera();
-    const PairPassSettings settings = DefaultPass();
+    const SaverValues settings;
     const float warmUp = balls > 100 ? kCrowdedWarmUpSeconds : kWarmUpSeconds;
-    for (float t = 0; t < warmUp; t += kDt) SimulateFrame(kDt, settings);
+    for (float t = 0; t < warmUp; t += kDt) SimulateFrame(world, kDt, settings);
+    return world;
 }
 
-void Counters(benchmark::State& state) {
+void Counters(benchmark::State& state, const SceneWorld& world) {
+    const ObjectList& objects = world.SceneObjects;
     size_t particles = 0;
-    for (auto& o : SceneObjects) particles += o->kind == KindExplosion ? 1 : 0;
+    for (auto& o : objects) particles += o->kind == KindExplosion ? 1 : 0;
     // Pairs close enough for bolts, which is what the pass's cost follows.
     size_t inRange = 0;
-    const float distance = static_cast<float>(DefaultPass().lightningDistance);
-    for (size_t i = 0; i < SceneObjects.size(); ++i) {
-        if (SceneObjects[i]->kind != KindBall) continue;
-        const auto& a = static_cast<const Ball&>(*SceneObjects[i]);
-        for (size_t j = i + 1; j < SceneObjects.size(); ++j) {
-            if (SceneObjects[j]->kind != KindBall) continue;
-            const auto& b = static_cast<const Ball&>(*SceneObjects[j]);
+    const float distance = static_cast<float>(SaverValues{}.lightningDistance);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i]->kind != KindBall) continue;
+        const auto& a = static_cast<const Ball&>(*objects[i]);
+        for (size_t j = i + 1; j < objects.size(); ++j) {
+            if (objects[j]->kind != KindBall) continue;
+            const auto& b = static_cast<const Ball&>(*objects[j]);
             const float gap = Vec3::Length(a.position - b.position) - (a.radius + b.radius);
             inRange += gap > 0 && gap < distance ? 1 : 0;
         }
     }
-    state.counters["objects"] = static_cast<double>(SceneObjects.size());
+    state.counters["objects"] = static_cast<double>(objects.size());
     state.counters["particles"] = static_cast<double>(particles);
     state.counters["boltPairs"] = static_cast<double>(inRange);
 }
 
 void BM_SimulationFrame(benchmark::State& state) {
-    BuildScene(static_cast<int>(state.range(0)));
-    const PairPassSettings settings = DefaultPass();
-    for (auto _ : state) SimulateFrame(kDt, settings);
-    Counters(state);
+    SceneWorld& world = BuildScene(static_cast<int>(state.range(0)));
+    const SaverValues settings;
+    for (auto _ : state) SimulateFrame(world, kDt, settings);
+    Counters(state, world);
 }
 
 // The pair pass alone: physics and the bolts' arrays, no GL.
 void BM_PairPass(benchmark::State& state) {
-    BuildScene(static_cast<int>(state.range(0)));
-    const PairPassSettings settings = DefaultPass();
-    for (auto _ : state) RunPairPass(settings, Bolts());
-    Counters(state);
+    SceneWorld& world = BuildScene(static_cast<int>(state.range(0)));
+    const SaverValues settings;
+    for (auto _ : state) RunPairPass(world, settings, Bolts());
+    Counters(state, world);
 }
 
 // Both drawing passes of the objects as the frame loop issues them, with the pair pass
 // and its bolts drawn twice: the simulation plus the cost of issuing the GL.
 void BM_ObjectPasses(benchmark::State& state) {
-    BuildScene(static_cast<int>(state.range(0)));
-    const PairPassSettings settings = DefaultPass();
+    SceneWorld& world = BuildScene(static_cast<int>(state.range(0)));
+    const SaverValues settings;
     for (auto _ : state) {
-        for (size_t i = 0; i < SceneObjects.size(); ++i) SceneObjects[i]->Draw(kDt);
-        AppendPending();
-        RunPairPass(settings, Bolts());
+        ObjectList& objects = world.SceneObjects;
+        for (size_t i = 0; i < objects.size(); ++i) objects[i]->Draw(kDt);
+        world.AppendPendingObjects();
+        RunPairPass(world, settings, Bolts());
         Bolts().Draw();
-        for (size_t i = 0; i < SceneObjects.size(); ++i) SceneObjects[i]->Draw(0);
-        AppendPending();
+        for (size_t i = 0; i < objects.size(); ++i) objects[i]->Draw(0);
+        world.AppendPendingObjects();
         Bolts().Draw();
-        Sweep();
+        Sweep(world);
         glFinish();
     }
-    Counters(state);
+    Counters(state, world);
 }
 
 // Grouped by scene so each scene is built once: default settings, then "NoBalls" 1000.

@@ -11,6 +11,8 @@ struct Vec3 {
     constexpr Vec3() = default;
     constexpr Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
+    constexpr bool operator==(const Vec3&) const = default;
+
     constexpr Vec3 operator+(const Vec3& b) const { return {x + b.x, y + b.y, z + b.z}; }
     constexpr Vec3 operator-(const Vec3& b) const { return {x - b.x, y - b.y, z - b.z}; }
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }

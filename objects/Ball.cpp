@@ -28,9 +28,8 @@ Vec3 RandomColour(float min, float max) {
 
 }  // namespace
 
-Ball::Ball(bool luxo, bool marble, bool wood, bool checker1, bool checker2, bool solid_, bool wire,
-           bool textured_, const Ball* sparkAndGlow) {
-    if (textured_) textured_ = ChooseTexture(luxo, marble, wood, checker1, checker2);
+Ball::Ball(SceneWorld& world, const BallLook& look, const Ball* sparkAndGlow) : world_(world) {
+    const bool texturable = look.textured && ChooseTexture(look);
     if (sparkAndGlow) {
         sparkTexture = sparkAndGlow->sparkTexture;
         glowTexture = sparkAndGlow->glowTexture;
@@ -38,10 +37,10 @@ Ball::Ball(bool luxo, bool marble, bool wood, bool checker1, bool checker2, bool
         sparkTexture.LoadBitmap(res::kSpark);
         glowTexture.LoadBitmap(res::kGlow);
     }
-    allowSolid = solid_;
-    allowWire = wire;
+    allowSolid = look.solid;
+    allowWire = look.wire;
     // A ball without a surface texture never takes the textured style.
-    allowTextured = textured_;
+    allowTextured = texturable;
     lifetime = 0;
     kind = KindBall;
     // One quadric for the ball's life rather than one per draw.
@@ -53,7 +52,9 @@ Ball::~Ball() {
     if (quadric) gluDeleteQuadric(quadric);
 }
 
-bool Ball::ChooseTexture(bool luxo, bool marble, bool wood, bool checker1, bool checker2) {
+bool Ball::ChooseTexture(const BallLook& look) {
+    const bool luxo = look.luxo, marble = look.marble, wood = look.wood, checker1 = look.checker1,
+               checker2 = look.checker2;
     // A texture that fails is remembered only to know when nothing is left to try; the
     // draws themselves stay as they are, so a failing maker hands its share on exactly
     // as the plain loop would.

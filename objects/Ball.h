@@ -1,18 +1,20 @@
 #pragma once
 
+#include "objects/BallLook.h"
 #include "objects/SceneObject.h"
 #include "render/ScreenCull.h"
 
 class GLUquadric;
+struct SceneWorld;
 
 // A bouncing sphere: solid, wire-frame or textured; explodes when it comes to rest and
 // is reborn above the box.
 class Ball : public SceneObject {
 public:
+    // world: where the ball pushes its neighbours and leaves its sparks when it explodes.
     // sparkAndGlow: an earlier ball whose spark and glow textures (the same pictures for
     // every ball) this one uses instead of loading its own.
-    Ball(bool luxo, bool marble, bool wood, bool checker1, bool checker2, bool solid, bool wire,
-         bool textured, const Ball* sparkAndGlow = nullptr);
+    Ball(SceneWorld& world, const BallLook& look, const Ball* sparkAndGlow = nullptr);
     ~Ball() override;
     Ball(const Ball&) = delete;
     Ball& operator=(const Ball&) = delete;
@@ -51,10 +53,11 @@ private:
         bool operator==(const SphereKey&) const = default;
     };
     void DrawSphere();
+    SceneWorld& world_;
     unsigned sphereList = 0;
     SphereKey sphereKey;
     ScreenCull cull;
 
     // The surface texture, drawn once at construction. False when none could be made.
-    bool ChooseTexture(bool luxo, bool marble, bool wood, bool checker1, bool checker2);
+    bool ChooseTexture(const BallLook& look);
 };

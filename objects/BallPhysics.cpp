@@ -4,7 +4,7 @@
 #include "common/Random.h"
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
-#include "objects/ObjectLists.h"
+#include "objects/SceneWorld.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void Ball::Advance(float dt) {
 
 void Ball::Update() {
     if (position.z < radius + kRestMargin && Vec3::Length(velocity) < kRestSpeed) {
-        for (auto& o : SceneObjects) {
+        for (auto& o : world_.SceneObjects) {
             const Vec3 d = o->position - position;
             const float dist = Vec3::Length(d);
             if (dist > kBlastMinDistance) {
@@ -52,7 +52,7 @@ void Ball::Update() {
         if (sparks > 0) {
             int n = 0;
             do {
-                PendingObjects.push_back(spawn());
+                world_.PendingObjects.push_back(spawn());
                 ++n;
             } while (static_cast<float>(n) < sparks);
         }
@@ -62,7 +62,7 @@ void Ball::Update() {
             p->size = static_cast<int>(RandomRange(radius * 0.5f, radius));
             p->hasGlow = i < kGlowingFlashes;
             if (p->hasGlow) p->glowTexture = glowTexture;
-            PendingObjects.push_back(std::move(p));
+            world_.PendingObjects.push_back(std::move(p));
         }
 
         Init(gravity, detail, static_cast<int>(radiusMin), static_cast<int>(radiusMax),

@@ -24,7 +24,7 @@ Floor::Floor() {
     texture.LoadBitmap(res::kFloorTop);
     sideTextureA.LoadBitmap(res::kFloorSide);
     sideTextureB.LoadBitmap(res::kFloorSide);
-    kind = 0;
+    kind = KindFloor;
 }
 
 Floor::~Floor() = default;

@@ -3,11 +3,16 @@
 #include "common/Vec3.h"
 #include "render/Texture.h"
 
-// Kind codes tested by the light setup and the ball-pair pass.
+// Every kind of object, one code each. The light setup and the ball-pair pass test them
+// (the pair pass casts on the code alone), so no two kinds may share one.
 enum ObjectKind : int {
+    KindPlain = 0,  // SceneObject itself
     KindSpinLight = 1,
     KindBall = 2,
     KindExplosion = 3,
+    KindStar = 4,
+    KindTitle = 5,
+    KindFloor = 6,
 };
 
 // Base of everything that moves. Draw (dt) advances the object by dt seconds and
@@ -29,7 +34,7 @@ public:
     Vec3 scale{1, 1, 1};
     Vec3 position{0, 0, 0};
     float lifetime = 0;
-    int kind = 0;
+    ObjectKind kind = KindPlain;
     float gravity = 0;
     Vec3 cameraRotation{0, 0, 0};
     Vec3 cameraTranslation{0, 0, 0};

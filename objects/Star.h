@@ -6,7 +6,7 @@
 class Star : public SceneObject {
 public:
     Star() {
-        kind = 4;
+        kind = KindStar;
         lifetime = 0;
     }
 

@@ -11,7 +11,7 @@ Title::Title(float time) {
     scale = Vec3(1, 1, 1);
     opacity = 255;
     texture.LoadBitmapWithAlpha(res::kLogo, res::kLogoMask);
-    kind = 5;
+    kind = KindTitle;
     lifetime = 0;
     showTime = time;
 }

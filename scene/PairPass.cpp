@@ -4,10 +4,11 @@
 
 #include "common/Random.h"
 #include "objects/Ball.h"
-#include "objects/ObjectLists.h"
+#include "objects/SceneWorld.h"
 #include "render/PerlinNoise.h"
 #include "scene/BoltBatch.h"
 #include "scene/Scene.h"
+#include "settings/SaverValues.h"
 #include "system/Quit.h"
 
 namespace {
@@ -59,18 +60,19 @@ void Bolts(const Ball& a, const Ball& b, float gap, int lightningDetail, BoltBat
 
 }  // namespace
 
-void RunPairPass(const PairPassSettings& settings, BoltBatch& bolts) {
+void RunPairPass(SceneWorld& world, const SaverValues& settings, BoltBatch& bolts) {
+    ObjectList& objects = world.SceneObjects;
     bolts.Clear();
     const Vec3 gravity{0, 0, -static_cast<float>(settings.gForce)};
-    const size_t count = SceneObjects.size();
+    const size_t count = objects.size();
     for (size_t i = 0; i < count; ++i) {
         // Quadratic in the balls: at a thousand it is a long stretch of the frame.
         if (sys::DrawingStopped()) return;
-        if (SceneObjects[i]->kind != KindBall) continue;
+        if (objects[i]->kind != KindBall) continue;
         // The kind code says it is a ball; no virtual call in the quadratic loop.
-        Ball& a = static_cast<Ball&>(*SceneObjects[i]);
+        Ball& a = static_cast<Ball&>(*objects[i]);
         for (size_t jIndex = i + 1; jIndex < count; ++jIndex) {
-            SceneObject& other = *SceneObjects[jIndex];
+            SceneObject& other = *objects[jIndex];
             if (other.kind == KindExplosion && settings.interact) {
                 const float t = Vec3::Length(a.position - other.position) - a.radius;
                 if (t < 0)
@@ -97,11 +99,4 @@ void RunPairPass(const PairPassSettings& settings, BoltBatch& bolts) {
     }
 }
 
-void Scene::PairPass() {
-    PairPassSettings settings;
-    settings.interact = interact;
-    settings.gForce = gForce;
-    settings.lightningDistance = lightningDistance;
-    settings.lightningDetail = lightningDetail;
-    RunPairPass(settings, bolts);
-}
+void Scene::PairPass() { RunPairPass(world, settings, bolts); }

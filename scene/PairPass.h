@@ -1,16 +1,11 @@
 #pragma once
 
-// The settings the ball-pair pass reads from the scene.
-struct PairPassSettings {
-    bool interact = false;
-    int gForce = 190;
-    int lightningDistance = 40;
-    int lightningDetail = 8;
-};
-
 class BoltBatch;
+struct SaverValues;
+struct SceneWorld;
 
-// One pass over every pair of SceneObjects whose first member is a ball: particle
-// push-out, contacts, bolts and pull. The bolts replace what `bolts` held; no GL is
+// One pass over every pair of the world's SceneObjects whose first member is a ball:
+// particle push-out, contacts, bolts and pull, as `settings` (interact, gForce and the
+// lightning's distance and detail) say. The bolts replace what `bolts` held; no GL is
 // issued, the frame loop draws them once per pass.
-void RunPairPass(const PairPassSettings& settings, BoltBatch& bolts);
+void RunPairPass(SceneWorld& world, const SaverValues& settings, BoltBatch& bolts);

@@ -18,8 +18,9 @@ uint32_t Int(ProfileStore& store, const char* name, int32_t defaultValue) {
     return store.GetProfileInt(Settings::kSection, name, defaultValue);
 }
 
-bool Flag(ProfileStore& store, const char* name, int32_t defaultValue) {
-    return Int(store, name, defaultValue) != 0;
+// Any stored number but 0 is on; nothing stored is the table's default.
+bool Flag(ProfileStore& store, const char* name) {
+    return Int(store, name, static_cast<int32_t>(FindOption(name)->defaultValue)) != 0;
 }
 
 double Real(ProfileStore& store, const char* name, const char* defaultValue) {
@@ -94,17 +95,17 @@ void WriteReal(ProfileStore& store, const char* name, float value) {
 
 ConfigValues Settings::LoadForDialog(ProfileStore& store) {
     ConfigValues v;
-    v.showFps = Flag(store, "TexFps", 0);
-    v.verboseStartup = Flag(store, "TexVerb", 1);
-    v.interaction = Flag(store, "Interact", 0);
-    v.solid = Flag(store, "BaSolid", 1);
-    v.wireframe = Flag(store, "BaWire", 1);
-    v.texture = Flag(store, "BaText", 1);
-    v.luxo = Flag(store, "BTLuxo", 1);
-    v.marble = Flag(store, "BTMarb", 1);
-    v.wood = Flag(store, "BTWood", 1);
-    v.checker1 = Flag(store, "BTChe1", 1);
-    v.checker2 = Flag(store, "BTChe2", 1);
+    v.showFps = Flag(store, "TexFps");
+    v.verboseStartup = Flag(store, "TexVerb");
+    v.interaction = Flag(store, "Interact");
+    v.solid = Flag(store, "BaSolid");
+    v.wireframe = Flag(store, "BaWire");
+    v.texture = Flag(store, "BaText");
+    v.luxo = Flag(store, "BTLuxo");
+    v.marble = Flag(store, "BTMarb");
+    v.wood = Flag(store, "BTWood");
+    v.checker1 = Flag(store, "BTChe1");
+    v.checker2 = Flag(store, "BTChe2");
 
     v.balls = Count(store, "NoBalls");
     v.lights = Count(store, "NoLights");
@@ -207,10 +208,10 @@ std::optional<sys::DisplayMode> Settings::ReadFullScreenMode(ProfileStore& store
 
 SaverValues Settings::LoadForSaver(ProfileStore& store, bool preview) {
     SaverValues v;
-    v.showStatistics = Flag(store, "TexFps", 0);
-    v.verbose = Flag(store, "TexVerb", 1);
+    v.showStatistics = Flag(store, "TexFps");
+    v.verbose = Flag(store, "TexVerb");
     if (preview) v.verbose = false;
-    v.interact = Flag(store, "Interact", 0);
+    v.interact = Flag(store, "Interact");
     v.lightCount = static_cast<int>(Count(store, "NoLights"));
     v.gForce = TruncateToInt(Ranged(store, "PhyGForce") * 10.0);
     v.lightningDistance = static_cast<int>(Count(store, "LightnDi"));
@@ -221,14 +222,14 @@ SaverValues Settings::LoadForSaver(ProfileStore& store, bool preview) {
     v.ballRadiusMin = RangedFloat(store, "BaRadMin");
     v.ballRadiusMax = RangedFloat(store, "BaRadMax");
     v.explosionSize = RangedFloat(store, "BaExp");
-    v.solidBalls = Flag(store, "BaSolid", 1);
-    v.wireBalls = Flag(store, "BaWire", 1);
-    v.texturedBalls = Flag(store, "BaText", 1);
-    v.useLuxo = Flag(store, "BTLuxo", 1);
-    v.useMarble = Flag(store, "BTMarb", 1);
-    v.useWood = Flag(store, "BTWood", 1);
-    v.useChecker1 = Flag(store, "BTChe1", 1);
-    v.useChecker2 = Flag(store, "BTChe2", 1);
+    v.solidBalls = Flag(store, "BaSolid");
+    v.wireBalls = Flag(store, "BaWire");
+    v.texturedBalls = Flag(store, "BaText");
+    v.useLuxo = Flag(store, "BTLuxo");
+    v.useMarble = Flag(store, "BTMarb");
+    v.useWood = Flag(store, "BTWood");
+    v.useChecker1 = Flag(store, "BTChe1");
+    v.useChecker2 = Flag(store, "BTChe2");
     v.starCount = static_cast<int>(Count(store, "BgNumSta"));
     v.backgroundDetail = TruncateToInt(Ranged(store, "BgDetail"));
     v.backgroundColour1 = Vec3(RangedFloat(store, "BgCo1R"), RangedFloat(store, "BgCo1G"),

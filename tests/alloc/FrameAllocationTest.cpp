@@ -58,7 +58,7 @@ TEST(FrameAllocation, SteadyFramesAllocateNothing) {
     // The first call loads the unwinder, which allocates.
     void* warm[4];
     backtrace(warm, 4);
-    SceneHarness harness(160, 120, 11, [](Scene& scene) { scene.showStatistics = true; });
+    SceneHarness harness(160, 120, 11, [](Scene& scene) { scene.settings.showStatistics = true; });
     for (int i = 0; i < 50; ++i) {
         harness.clock.Advance(30);
         harness.scene->Render();
@@ -66,13 +66,14 @@ TEST(FrameAllocation, SteadyFramesAllocateNothing) {
     int checked = 0;
     long allocated = 0;
     for (int i = 0; i < 400; ++i) {
-        const size_t objects = SceneObjects.size();
+        const size_t objects = harness.scene->world.SceneObjects.size();
         harness.clock.Advance(30);
         ownNews = 0;
         counting = true;
         harness.scene->Render();
         counting = false;
-        if (SceneObjects.size() > objects || !PendingObjects.empty()) continue;
+        const SceneWorld& world = harness.scene->world;
+        if (world.SceneObjects.size() > objects || !world.PendingObjects.empty()) continue;
         ++checked;
         allocated += ownNews;
     }

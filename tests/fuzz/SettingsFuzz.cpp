@@ -118,13 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings::ReadFullScreenMode(store);
     Scene& scene = SharedScene();
     ApplySettingsToScene(store, scene, false);
-    Require(std::isfinite(scene.ballRadiusMin) && std::isfinite(scene.ballRadiusMax) &&
-                std::isfinite(scene.explosionSize),
+    Require(std::isfinite(scene.settings.ballRadiusMin) &&
+                std::isfinite(scene.settings.ballRadiusMax) &&
+                std::isfinite(scene.settings.explosionSize),
             "a scene size is not finite");
-    RequireInRange("NoBalls", scene.ballCount);
-    RequireInRange("NoLights", scene.lightCount);
-    RequireInRange("BgNumSta", scene.starCount);
-    RequireInRange("BaExp", scene.explosionSize);
+    RequireInRange("NoBalls", scene.settings.ballCount);
+    RequireInRange("NoLights", scene.settings.lightCount);
+    RequireInRange("BgNumSta", scene.settings.starCount);
+    RequireInRange("BaExp", scene.settings.explosionSize);
 
     // Saving what was read and reading it again gives the same whole numbers and flags.
     WriteFile(files.output, data, size);

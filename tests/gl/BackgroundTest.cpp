@@ -64,7 +64,7 @@ TEST_F(BackgroundTest, StarsLieInNoiseBandsWithTheirSizesAndColours) {
     ASSERT_EQ(background->stars.size(), 1499u);
     int bluish = 0, reddish = 0, far = 0;
     for (const auto& star : background->stars) {
-        EXPECT_EQ(star->kind, 4);
+        EXPECT_EQ(star->kind, KindStar);
         const float distance = Vec3::Length(star->position);
         EXPECT_GE(distance, 400 - 0.01f);
         EXPECT_LE(distance, 1500 + 0.01f);

@@ -8,7 +8,7 @@
 #include "common/Random.h"
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
-#include "objects/ObjectLists.h"
+#include "objects/SceneWorld.h"
 #include "objects/SpinLight.h"
 #include "render/GLHeaders.h"
 #include "resources/ResourceIds.h"
@@ -22,8 +22,6 @@ namespace {
 class ObjectDraw : public OffscreenSuite {
 protected:
     void SetUp() override {
-        SceneObjects.clear();
-        PendingObjects.clear();
         SeedRandom(2024);
         resources.AddBitmap(res::kLuxo, 64, 64, 250, 200, 20);
         resources.AddBitmap(res::kSpark, 64, 64, 255, 255, 255);
@@ -32,12 +30,8 @@ protected:
         // Tilted so that both the upright billboards and the floor squares have area.
         LoadTestView(-60);
     }
-    void TearDown() override {
-        SceneObjects.clear();
-        PendingObjects.clear();
-    }
-
     FakeResources resources;
+    SceneWorld world;
 };
 
 int Byte(float feedbackColour) { return static_cast<int>(std::lround(feedbackColour * 255)); }
@@ -156,8 +150,14 @@ TEST_F(ObjectDraw, LightGlowWidensAndDimsWithHeight) {
     EXPECT_EQ(light->position.z, before.z);
 }
 
-std::unique_ptr<Ball> HighBall(bool luxo, bool solid, bool wire, bool textured) {
-    auto ball = std::make_unique<Ball>(luxo, false, false, false, false, solid, wire, textured);
+std::unique_ptr<Ball> HighBall(SceneWorld& world, bool luxo, bool solid, bool wire, bool textured) {
+    BallLook look;
+    look.luxo = luxo;
+    look.marble = look.wood = look.checker1 = look.checker2 = false;
+    look.solid = solid;
+    look.wire = wire;
+    look.textured = textured;
+    auto ball = std::make_unique<Ball>(world, look);
     ball->Init(190, 6, 5, 15, 3);
     ball->position = {0, 0, 120};
     ball->velocity = {0, 0, 0};
@@ -167,7 +167,7 @@ std::unique_ptr<Ball> HighBall(bool luxo, bool solid, bool wire, bool textured) 
 
 TEST_F(ObjectDraw, WireOnlyBallsAreLineSpheres) {
     for (int i = 0; i < 20; ++i) {
-        auto ball = HighBall(true, false, true, false);
+        auto ball = HighBall(world, true, false, true, false);
         ASSERT_FALSE(ball->solid);
         ASSERT_FALSE(ball->textured);
         const FeedbackResult out = CaptureFeedback([&] { ball->Draw(0); });
@@ -175,7 +175,7 @@ TEST_F(ObjectDraw, WireOnlyBallsAreLineSpheres) {
         ASSERT_TRUE(out.polygons.empty());
         ASSERT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     }
-    auto solid = HighBall(false, true, false, false);
+    auto solid = HighBall(world, false, true, false, false);
     const FeedbackResult out = CaptureFeedback([&] { solid->Draw(0); });
     EXPECT_TRUE(out.lines.empty());
     EXPECT_FALSE(out.polygons.empty());
@@ -190,7 +190,7 @@ TEST_F(ObjectDraw, LuxoOnlyTexturedBallsShowBitmap177) {
     const sys::BitmapResource* luxo = resources.FindBitmap(res::kLuxo);
     int textured = 0;
     for (int i = 0; i < 30; ++i) {
-        auto ball = HighBall(true, true, true, true);
+        auto ball = HighBall(world, true, true, true, true);
         EXPECT_EQ(ball->texture.source, luxo->data);
         EXPECT_NE(ball->texture.name, 0u);
         EXPECT_NE(ball->sparkTexture.name, 0u);
@@ -248,13 +248,13 @@ TEST_F(ObjectDraw, AKeptSphereFollowsEveryChangeOfShape) {
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
-        auto kept = HighBall(true, true, true, true);
+        auto kept = HighBall(world, true, true, true, true);
         start(*kept);
         const auto before = picture(*kept);
         change.apply(*kept);
         const auto after = picture(*kept);
 
-        auto fresh = HighBall(true, true, true, true);
+        auto fresh = HighBall(world, true, true, true, true);
         start(*fresh);
         fresh->texture = kept->texture;
         change.apply(*fresh);
@@ -273,7 +273,7 @@ std::vector<double> Multiply(const double* a, const double* b) {
 }
 
 TEST_F(ObjectDraw, SpinAccumulatesInTheBallsOwnFrame) {
-    auto ball = HighBall(false, true, false, false);
+    auto ball = HighBall(world, false, true, false, false);
     ball->spinAngle = 0;
     ball->Draw(0);
     const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -6,10 +6,11 @@
 #include "common/Random.h"
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
-#include "objects/ObjectLists.h"
+#include "objects/SceneWorld.h"
 #include "render/GLHeaders.h"
 #include "scene/BoltBatch.h"
 #include "scene/PairPass.h"
+#include "settings/SaverValues.h"
 #include "system/Quit.h"
 #include "tests/gl/Feedback.h"
 #include "tests/gl/OffscreenSuite.h"
@@ -23,8 +24,6 @@ constexpr float kGravity = 190;
 class PairPass : public OffscreenSuite {
 protected:
     void SetUp() override {
-        SceneObjects.clear();
-        PendingObjects.clear();
         SeedRandom(321);
         LoadTestView(0);
         settings.interact = false;
@@ -32,30 +31,36 @@ protected:
         settings.lightningDistance = 40;
         settings.lightningDetail = 8;
     }
-    void TearDown() override {
-        SceneObjects.clear();
-        PendingObjects.clear();
-    }
+    void TearDown() override { world.Clear(); }
 
     Ball& AddBall(Vec3 position, float radius, Vec3 velocity = {0, 0, 0}) {
-        auto ball = std::make_unique<Ball>(false, false, false, false, false, true, false, false);
+        auto ball = std::make_unique<Ball>(world, PlainLook());
         ball->Init(kGravity, 10, 5, 15, 3);
         ball->position = position;
         ball->radius = radius;
         ball->velocity = velocity;
         Ball& ref = *ball;
-        SceneObjects.push_back(std::move(ball));
+        world.SceneObjects.push_back(std::move(ball));
         return ref;
     }
 
     // As the frame loop does it: the pass, then its bolts drawn.
     FeedbackResult Run() {
-        RunPairPass(settings, bolts);
+        RunPairPass(world, settings, bolts);
         return CaptureFeedback([this] { bolts.Draw(); });
     }
 
+    // A plain filled ball: no texture to load.
+    static BallLook PlainLook() {
+        BallLook look;
+        look.luxo = look.marble = look.wood = look.checker1 = look.checker2 = false;
+        look.wire = look.textured = false;
+        return look;
+    }
+
     FakeResources resources;
-    PairPassSettings settings;
+    SceneWorld world;
+    SaverValues settings;
     BoltBatch bolts;
 };
 
@@ -129,7 +134,7 @@ TEST_F(PairPass, OutOfRangePairsDrawNothingAndFallBackToGravity) {
     };
     for (const Case& c : {Case{40, 40}, Case{30, 0}, Case{120, 40}}) {
         SCOPED_TRACE(testing::Message() << "gap " << c.gap << " LightnDi " << c.lightningDistance);
-        SceneObjects.clear();
+        world.SceneObjects.clear();
         settings.lightningDistance = c.lightningDistance;
         Ball& a = AddBall({0, 0, 0}, 10);
         Ball& b = AddBall({20 + c.gap, 0, 0}, 10);
@@ -150,7 +155,7 @@ TEST_F(PairPass, ShortStepsOrAHighDetailGiveStraightBolts) {
     // Gap 2 at detail 10 is N = 2; 11 and above would step by zero or backwards.
     for (const Case& c : {Case{2, 10}, Case{5, 11}, Case{30, 11}, Case{30, 25}}) {
         SCOPED_TRACE(testing::Message() << "gap " << c.gap << " LightnDa " << c.detail);
-        SceneObjects.clear();
+        world.SceneObjects.clear();
         settings.lightningDetail = c.detail;
         AddBall({0, 0, 0}, 10);
         AddBall({20 + c.gap, 0, 0}, 10);
@@ -228,14 +233,14 @@ TEST_F(PairPass, TouchingBallsBounceWithoutBolts) {
 TEST_F(PairPass, ParticlesArePushedOutOnlyWhenInteracting) {
     for (bool interact : {false, true}) {
         SCOPED_TRACE(interact);
-        SceneObjects.clear();
+        world.SceneObjects.clear();
         settings.interact = interact;
         AddBall({0, 0, 50}, 10);
         auto particle = std::make_unique<Explosion>();
         particle->position = {3, 4, 50};
         particle->velocity = {7, 0, 0};
         Explosion& p = *particle;
-        SceneObjects.push_back(std::move(particle));
+        world.SceneObjects.push_back(std::move(particle));
         Run();
         ExpectVec(p.position, interact ? Vec3{6, 8, 50} : Vec3{3, 4, 50});
         ExpectVec(p.velocity, {7, 0, 0});
@@ -245,7 +250,7 @@ TEST_F(PairPass, ParticlesArePushedOutOnlyWhenInteracting) {
 TEST_F(PairPass, LeavesThinLinesAndSmallPoints) {
     AddBall({-30, 0, 0}, 10);
     AddBall({20, 0, 0}, 10);
-    RunPairPass(settings, bolts);
+    RunPairPass(world, settings, bolts);
     bolts.Draw();
     GLfloat width = 0, point = 0;
     glGetFloatv(GL_LINE_WIDTH, &width);

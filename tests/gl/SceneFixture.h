@@ -9,7 +9,6 @@
 #include "app/SceneSetup.h"
 #include "objects/Background.h"
 #include "objects/Floor.h"
-#include "objects/ObjectLists.h"
 #include "objects/Title.h"
 #include "render/GLContext.h"
 #include "scene/Scene.h"
@@ -27,11 +26,10 @@ public:
     SceneHarness(int width, int height, uint32_t seed,
                  const std::function<void(Scene&)>& adjust = nullptr, bool resize = true)
         : surface(width, height) {
-        ResetFrameState();
         SetSceneSeedOverride(seed);
         scene = std::make_unique<Scene>(&surface);
         ApplySettingsToScene(store, *scene, false);
-        scene->verbose = false;
+        scene->settings.verbose = false;
         if (adjust) adjust(*scene);
         scene->glContext->width = width;
         scene->glContext->height = height;
@@ -41,7 +39,6 @@ public:
     ~SceneHarness() {
         scene.reset();
         SetSceneSeedOverride(std::nullopt);
-        ResetFrameState();
     }
 
     // One frame, `ms` after the previous one (the first frame ignores it).
@@ -59,9 +56,9 @@ public:
 
 // A small scene: no balls, lights or stars, so frame tests see only their own objects.
 inline void EmptyScene(Scene& scene) {
-    scene.ballCount = 0;
-    scene.lightCount = 0;
-    scene.starCount = 0;
+    scene.settings.ballCount = 0;
+    scene.settings.lightCount = 0;
+    scene.settings.starCount = 0;
 }
 
 struct Rgb {

@@ -52,10 +52,10 @@ public:
     std::function<void(Recorder&, float)> onDraw;
 };
 
-Recorder* AddRecorder(DrawLog& log, int id) {
+Recorder* AddRecorder(Scene& scene, DrawLog& log, int id) {
     auto object = std::make_unique<Recorder>(log, id);
     Recorder* raw = object.get();
-    SceneObjects.push_back(std::move(object));
+    scene.world.SceneObjects.push_back(std::move(object));
     return raw;
 }
 
@@ -64,8 +64,8 @@ Recorder* AddRecorder(DrawLog& log, int id) {
 TEST(SceneFrame, FirstFrameHasNoTimeAndLaterFramesMeasureTheClock) {
     DrawLog log;
     SceneHarness h(64, 48, 11, EmptyScene);
-    AddRecorder(log, 1);
-    const FrameState& state = GetFrameState();
+    AddRecorder(*h.scene, log, 1);
+    const FrameState& state = h.scene->frameState;
 
     h.Frame(0);
     EXPECT_EQ(state.lastRate, 0.0);
@@ -94,14 +94,14 @@ TEST(SceneFrame, FirstFrameHasNoTimeAndLaterFramesMeasureTheClock) {
 // as measured, drag reversed and grew every speed until positions became NaN for good.
 TEST(SceneFrame, BallsStaySoundThroughStallsAndZeroSteps) {
     SceneHarness h(64, 48, 15, [](Scene& s) {
-        s.starCount = 0;
-        s.gForce = 10000;
+        s.settings.starCount = 0;
+        s.settings.gForce = 10000;
     });
     h.Frame(0);
     for (double ms : {20.0, 200000.0, 0.0, 20.0, 30000.0, 0.0, 20.0, 20.0, 3.6e6, 20.0}) {
         h.Frame(ms);
         int balls = 0;
-        for (const auto& o : SceneObjects) {
+        for (const auto& o : h.scene->world.SceneObjects) {
             if (o->kind != KindBall) continue;
             ++balls;
             for (float v : {o->position.x, o->position.y, o->position.z, o->velocity.x,
@@ -115,7 +115,7 @@ TEST(SceneFrame, BallsStaySoundThroughStallsAndZeroSteps) {
 TEST(SceneFrame, HundredFramesOfTenMillisecondsAverageTheRates) {
     SceneHarness h(32, 32, 12, EmptyScene);
     for (int i = 0; i < 100; ++i) h.Frame(10);
-    const FrameState& state = GetFrameState();
+    const FrameState& state = h.scene->frameState;
     EXPECT_EQ(state.frameCount, 100.0);
     EXPECT_NEAR(state.rateSum, 9900.0, 1e-6);
     EXPECT_NEAR(state.rateSum / state.frameCount, 99.0, 1e-9);
@@ -148,8 +148,8 @@ TEST(SceneFrame, StatisticsAreKeptWhileHiddenAndShownWhenSwitchedOn) {
     // A black sky, no floor and no title, so orange can only come from the console.
     SceneHarness h(640, 480, 14, [](Scene& s) {
         EmptyScene(s);
-        s.backgroundColour1 = Vec3(0, 0, 0);
-        s.backgroundColour2 = Vec3(0, 0, 0);
+        s.settings.backgroundColour1 = Vec3(0, 0, 0);
+        s.settings.backgroundColour2 = Vec3(0, 0, 0);
     });
     h.scene->floor.reset();
     h.scene->title.reset();
@@ -163,16 +163,16 @@ TEST(SceneFrame, StatisticsAreKeptWhileHiddenAndShownWhenSwitchedOn) {
         return n;
     };
 
-    h.scene->showStatistics = true;
+    h.scene->settings.showStatistics = true;
     h.Frame(0);
     h.Frame(10);
     EXPECT_GT(orangeBelowCentre(h.Frame(10)), 20);
-    h.scene->showStatistics = false;
+    h.scene->settings.showStatistics = false;
     EXPECT_EQ(orangeBelowCentre(h.Frame(20)), 0);
     h.Frame(20);
-    h.scene->showStatistics = true;
+    h.scene->settings.showStatistics = true;
     EXPECT_GT(orangeBelowCentre(h.Frame(10)), 20);
-    const FrameState& state = GetFrameState();
+    const FrameState& state = h.scene->frameState;
     EXPECT_EQ(state.frameCount, 6.0);
     EXPECT_NEAR(state.lowestRate, 50.0, 1e-9);
     EXPECT_NEAR(state.highestRate, 100.0, 1e-9);
@@ -182,13 +182,14 @@ TEST(SceneFrame, StatisticsAreKeptWhileHiddenAndShownWhenSwitchedOn) {
 TEST(SceneFrame, PendingObjectsAppearOnlyInTheNormalPassOfTheirFirstFrame) {
     DrawLog log;
     SceneHarness h(32, 32, 15, EmptyScene);
-    Recorder* spawner = AddRecorder(log, 1);
-    AddRecorder(log, 2);
+    Recorder* spawner = AddRecorder(*h.scene, log, 1);
+    AddRecorder(*h.scene, log, 2);
     bool spawned = false;
-    spawner->onDraw = [&log, &spawned](Recorder&, float dt) {
+    ObjectList& pending = h.scene->world.PendingObjects;
+    spawner->onDraw = [&log, &spawned, &pending](Recorder&, float dt) {
         if (dt == 0 || spawned) return;
         spawned = true;
-        PendingObjects.push_back(std::make_unique<Recorder>(log, 3));
+        pending.push_back(std::make_unique<Recorder>(log, 3));
     };
 
     h.Frame(0);
@@ -197,9 +198,9 @@ TEST(SceneFrame, PendingObjectsAppearOnlyInTheNormalPassOfTheirFirstFrame) {
     ASSERT_EQ(child.size(), 1u);
     EXPECT_EQ(child[0].dt, 0.0f);
     EXPECT_FALSE(child[0].mirrored);
-    ASSERT_EQ(SceneObjects.size(), 3u);
-    EXPECT_EQ(static_cast<Recorder*>(SceneObjects[2].get())->id, 3);
-    EXPECT_TRUE(PendingObjects.empty());
+    ASSERT_EQ(h.scene->world.SceneObjects.size(), 3u);
+    EXPECT_EQ(static_cast<Recorder*>(h.scene->world.SceneObjects[2].get())->id, 3);
+    EXPECT_TRUE(h.scene->world.PendingObjects.empty());
 
     h.Frame(20);
     const auto later = log.Of(3);
@@ -213,15 +214,15 @@ TEST(SceneFrame, PendingObjectsAppearOnlyInTheNormalPassOfTheirFirstFrame) {
 TEST(SceneFrame, DeadObjectsAreDrawnTwiceThenSweptKeepingTheOrder) {
     DrawLog log;
     SceneHarness h(32, 32, 16, EmptyScene);
-    AddRecorder(log, 1);
-    Recorder* dying = AddRecorder(log, 2);
-    AddRecorder(log, 3);
+    AddRecorder(*h.scene, log, 1);
+    Recorder* dying = AddRecorder(*h.scene, log, 2);
+    AddRecorder(*h.scene, log, 3);
     dying->onDraw = [](Recorder& self, float dt) {
         if (dt != 0) self.dead = true;
     };
 
     h.Frame(0);
-    EXPECT_EQ(SceneObjects.size(), 3u);
+    EXPECT_EQ(h.scene->world.SceneObjects.size(), 3u);
     EXPECT_TRUE(log.deleted.empty());
 
     h.Frame(20);
@@ -230,9 +231,9 @@ TEST(SceneFrame, DeadObjectsAreDrawnTwiceThenSweptKeepingTheOrder) {
     EXPECT_TRUE(draws[2].mirrored);
     EXPECT_FALSE(draws[3].mirrored);
     EXPECT_EQ(log.deleted, std::vector<int>{2});
-    ASSERT_EQ(SceneObjects.size(), 2u);
-    EXPECT_EQ(static_cast<Recorder*>(SceneObjects[0].get())->id, 1);
-    EXPECT_EQ(static_cast<Recorder*>(SceneObjects[1].get())->id, 3);
+    ASSERT_EQ(h.scene->world.SceneObjects.size(), 2u);
+    EXPECT_EQ(static_cast<Recorder*>(h.scene->world.SceneObjects[0].get())->id, 1);
+    EXPECT_EQ(static_cast<Recorder*>(h.scene->world.SceneObjects[1].get())->id, 3);
 }
 
 // Forgets a StopDrawing however the test ends.
@@ -254,11 +255,11 @@ TEST(SceneFrame, StoppedDrawingEndsTheFrameBetweenObjects) {
         DrawingResumes resume;
         DrawLog log;
         SceneHarness h(32, 32, 19, EmptyScene);
-        Recorder* first = AddRecorder(log, 1);
-        AddRecorder(log, 2);
+        Recorder* first = AddRecorder(*h.scene, log, 1);
+        AddRecorder(*h.scene, log, 2);
         h.Frame(0);
         ASSERT_EQ(log.Of(2).size(), 2u);
-        const double framesBefore = GetFrameState().frameCount;
+        const double framesBefore = h.scene->frameState.frameCount;
         const bool inMirroredPass = c.inMirroredPass;
         first->onDraw = [inMirroredPass](Recorder&, float dt) {
             if ((dt != 0) == inMirroredPass) sys::StopDrawing();
@@ -266,7 +267,7 @@ TEST(SceneFrame, StoppedDrawingEndsTheFrameBetweenObjects) {
         h.Frame(20);
         EXPECT_EQ(log.Of(1).size(), c.firstObjectDraws);
         EXPECT_EQ(log.Of(2).size(), c.inMirroredPass ? 2u : 3u);
-        EXPECT_EQ(GetFrameState().frameCount, framesBefore);
+        EXPECT_EQ(h.scene->frameState.frameCount, framesBefore);
         h.Frame(20);
         EXPECT_EQ(log.Of(1).size(), c.firstObjectDraws);
     }
@@ -277,11 +278,11 @@ TEST(SceneFrame, StoppedDrawingEndsTheFrameBetweenObjects) {
 TEST(SceneFrame, StoppedDrawingEndsTheStartUp) {
     DrawingResumes resume;
     SceneHarness h(32, 32, 20, [](Scene& s) {
-        s.ballCount = 3;
-        s.lightCount = 2;
+        s.settings.ballCount = 3;
+        s.settings.lightCount = 2;
         sys::StopDrawing();
     });
-    EXPECT_TRUE(SceneObjects.empty());
+    EXPECT_TRUE(h.scene->world.SceneObjects.empty());
     EXPECT_EQ(h.scene->background, nullptr);
     EXPECT_EQ(h.scene->floor, nullptr);
     EXPECT_EQ(h.scene->title, nullptr);
@@ -290,7 +291,7 @@ TEST(SceneFrame, StoppedDrawingEndsTheStartUp) {
 TEST(SceneFrame, TitleIsDeletedTheFrameAfterItDies) {
     SceneHarness h(32, 32, 17, [](Scene& s) {
         EmptyScene(s);
-        s.titleTime = 0;
+        s.settings.titleTime = 0;
     });
     h.Frame(0);
     // 256 opacity units fade in 12.8 s.
@@ -357,8 +358,9 @@ TEST(SceneLights, FirstSevenSpinLightsInListOrderBecomeGlLights) {
         auto light = std::make_unique<SpinLight>();
         light->colour = Vec3(10.0f * (i + 1), 20, 255);
         light->position = Vec3(static_cast<float>(i), 2, 3);
-        SceneObjects.push_back(std::move(light));
-        if (i == 2) SceneObjects.push_back(std::make_unique<SceneObject>());  // not a light
+        h.scene->world.SceneObjects.push_back(std::move(light));
+        if (i == 2)
+            h.scene->world.SceneObjects.push_back(std::make_unique<SceneObject>());  // not a light
     }
     for (int i = 1; i < 8; ++i) glDisable(GL_LIGHT0 + i);
     glMatrixMode(GL_MODELVIEW);

@@ -193,7 +193,7 @@ TEST(SceneImage, CuttingTheMirroredPassToTheFloorChangesNoPixel) {
         SCOPED_TRACE(balls);
         auto frames = [&](bool trim) {
             SceneHarness h(kW, kH, kSeed, [&](Scene& s) {
-                s.ballCount = balls;
+                s.settings.ballCount = balls;
                 s.trimMirroredPass = trim;
             });
             std::vector<Pixels> out;
@@ -238,8 +238,8 @@ TEST(SceneImage, EveryPresentedPixelIsOpaque) {
     SceneHarness h(
         kW, kH, kSeed,
         [](Scene& s) {
-            s.ballCount = 20;
-            s.verbose = true;
+            s.settings.ballCount = 20;
+            s.settings.verbose = true;
         },
         false);
     EXPECT_EQ(translucent(h.surface.ReadPixels()), 0) << "start-up console";

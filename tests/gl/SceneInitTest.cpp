@@ -16,9 +16,9 @@
 
 namespace {
 
-std::vector<SpinLight*> Lights() {
+std::vector<SpinLight*> Lights(const Scene& scene) {
     std::vector<SpinLight*> out;
-    for (auto& o : SceneObjects)
+    for (auto& o : scene.world.SceneObjects)
         if (auto* l = dynamic_cast<SpinLight*>(o.get())) out.push_back(l);
     return out;
 }
@@ -48,22 +48,22 @@ int OrangePixels(const std::vector<uint8_t>& px, int width, int y0, int y1) {
 
 TEST(SceneInit, CreatesBallsThenLightsAndPlacesTheFixedObjects) {
     SceneHarness h(64, 48, 21, [](Scene& s) {
-        s.ballCount = 3;
-        s.lightCount = 4;
-        s.starCount = 10;
-        s.ballRadiusMin = 5.9f;
-        s.ballRadiusMax = 15.9f;
-        s.titleTime = 7;
+        s.settings.ballCount = 3;
+        s.settings.lightCount = 4;
+        s.settings.starCount = 10;
+        s.settings.ballRadiusMin = 5.9f;
+        s.settings.ballRadiusMax = 15.9f;
+        s.settings.titleTime = 7;
     });
-    ASSERT_EQ(SceneObjects.size(), 7u);
+    ASSERT_EQ(h.scene->world.SceneObjects.size(), 7u);
     for (int i = 0; i < 3; ++i) {
-        auto* ball = dynamic_cast<Ball*>(SceneObjects[i].get());
+        auto* ball = dynamic_cast<Ball*>(h.scene->world.SceneObjects[i].get());
         ASSERT_NE(ball, nullptr);
         EXPECT_EQ(ball->radiusMin, 5.0f);
         EXPECT_EQ(ball->radiusMax, 15.0f);
     }
     // One spark and one glow texture for every ball, the same pictures a ball would load.
-    const auto* first = dynamic_cast<Ball*>(SceneObjects[0].get());
+    const auto* first = dynamic_cast<Ball*>(h.scene->world.SceneObjects[0].get());
     for (const auto& [shared, id] :
          {std::pair{first->sparkTexture, res::kSpark}, std::pair{first->glowTexture, res::kGlow}}) {
         Texture own;
@@ -73,11 +73,11 @@ TEST(SceneInit, CreatesBallsThenLightsAndPlacesTheFixedObjects) {
         EXPECT_GT(TexelsOf(own).size(), 0u);
     }
     for (int i = 1; i < 3; ++i) {
-        const auto* ball = dynamic_cast<Ball*>(SceneObjects[i].get());
+        const auto* ball = dynamic_cast<Ball*>(h.scene->world.SceneObjects[i].get());
         EXPECT_EQ(ball->sparkTexture.name, first->sparkTexture.name);
         EXPECT_EQ(ball->glowTexture.name, first->glowTexture.name);
     }
-    const auto lights = Lights();
+    const auto lights = Lights(*h.scene);
     ASSERT_EQ(lights.size(), 4u);
     EXPECT_NE(lights[0]->texture.name, 0u);
     for (SpinLight* light : lights) {
@@ -103,12 +103,12 @@ TEST(SceneInit, CreatesBallsThenLightsAndPlacesTheFixedObjects) {
 TEST(SceneInit, TheSeedDecidesEveryRandomChoice) {
     auto colours = [](uint32_t seed) {
         SceneHarness h(32, 32, seed, [](Scene& s) {
-            s.ballCount = 2;
-            s.lightCount = 3;
-            s.starCount = 100;
+            s.settings.ballCount = 2;
+            s.settings.lightCount = 3;
+            s.settings.starCount = 100;
         });
         std::vector<float> out;
-        for (SpinLight* l : Lights())
+        for (SpinLight* l : Lights(*h.scene))
             out.insert(out.end(), {l->colour.x, l->colour.y, l->colour.z});
         for (auto& star : h.scene->background->stars) out.push_back(star->position.x);
         return out;
@@ -120,11 +120,11 @@ TEST(SceneInit, TheSeedDecidesEveryRandomChoice) {
 TEST(SceneInit, WithoutTheFlareTheFirstLightIsLeftOutAndTheOthersStay) {
     FakeResources resources;  // no bitmaps at all
     SceneHarness h(32, 32, 22, [](Scene& s) {
-        s.ballCount = 0;
-        s.lightCount = 3;
-        s.starCount = 0;
+        s.settings.ballCount = 0;
+        s.settings.lightCount = 3;
+        s.settings.starCount = 0;
     });
-    const auto lights = Lights();
+    const auto lights = Lights(*h.scene);
     ASSERT_EQ(lights.size(), 2u);
     EXPECT_EQ(lights[0]->texture.name, 0u);
     h.Frame(0);
@@ -136,10 +136,10 @@ TEST(SceneInit, StartUpConsoleLeavesOnlyTheLastProgressCount) {
     SceneHarness h(
         kW, kH, 23,
         [](Scene& s) {
-            s.ballCount = 3;
-            s.lightCount = 0;
-            s.starCount = 0;
-            s.verbose = true;
+            s.settings.ballCount = 3;
+            s.settings.lightCount = 0;
+            s.settings.starCount = 0;
+            s.settings.verbose = true;
         },
         false);
     // The scene is still in its start-up state: identity matrices, console drawn.
@@ -179,7 +179,7 @@ TEST(SceneInit, TheCreditLineNamesTheSystemItRunsOn) {
         kW, kH, 27,
         [](Scene& s) {
             EmptyScene(s);
-            s.verbose = true;
+            s.settings.verbose = true;
         },
         false);
     const auto console = h.surface.ReadPixels();
@@ -212,7 +212,7 @@ TEST(SceneInit, ASecondStartUpKeepsAWorkingConsole) {
         kW, kH, 26,
         [](Scene& s) {
             EmptyScene(s);
-            s.verbose = true;
+            s.settings.verbose = true;
         },
         false);
     h.scene->Init();
@@ -302,16 +302,15 @@ TEST(SceneInit, StartUpConsoleIsPresentedLineByLineFromTheBackBuffer) {
         SCOPED_TRACE(c.presentMs);
         FakeClock clock;
         PresentingWindow window(kW, kH, clock, c.presentMs);
-        ResetFrameState();
         SetSceneSeedOverride(27);
         {
             MemoryProfileStore store;
             Scene scene(&window);
             ApplySettingsToScene(store, scene, false);
-            scene.ballCount = 3;
-            scene.lightCount = 2;
-            scene.starCount = 0;
-            scene.verbose = true;
+            scene.settings.ballCount = 3;
+            scene.settings.lightCount = 2;
+            scene.settings.starCount = 0;
+            scene.settings.verbose = true;
             scene.glContext->width = kW;
             scene.glContext->height = kH;
             scene.Init();
@@ -343,12 +342,12 @@ TEST(SceneInit, QuietStartPrintsNothing) {
         320, 240, 24,
         [](Scene& s) {
             EmptyScene(s);
-            s.ballCount = 2;
-            s.verbose = false;
+            s.settings.ballCount = 2;
+            s.settings.verbose = false;
         },
         false);
     EXPECT_EQ(OrangePixels(h.surface.ReadPixels(), 320, 0, 240), 0);
-    EXPECT_EQ(SceneObjects.size(), 2u);
+    EXPECT_EQ(h.scene->world.SceneObjects.size(), 2u);
 }
 
 TEST(SceneRender, DefaultFramesRaiseNoGlError) {

@@ -18,7 +18,7 @@ protected:
 
 TEST_F(TitleTest, ShownForTheShowTimeThenFadesAtTwentyUnitsPerSecond) {
     Title title(5);
-    EXPECT_EQ(title.kind, 5);
+    EXPECT_EQ(title.kind, KindTitle);
     EXPECT_EQ(title.lifetime, 0.0f);
     struct Expect {
         int frame;

@@ -16,7 +16,6 @@
 
 #include "app/SceneSetup.h"
 #include "common/Vec3.h"
-#include "objects/ObjectLists.h"
 #include "platform/egl/EglSurface.h"
 #include "platform/freetype/FreeTypeGlyphRasteriser.h"
 #include "platform/qt/QtProfileStore.h"
@@ -159,9 +158,11 @@ bool Finite(const Vec3& v) {
 // The most objects the scene may hold: every ball and light, plus the sparks and flashes
 // of many explosions per ball alive at once. Far above a sound run, far below a runaway.
 size_t ObjectCap(const Scene& scene) {
-    const double sparks = std::ceil(std::fmax(0.0, scene.explosionSize * scene.ballRadiusMax));
+    const double sparks =
+        std::ceil(std::fmax(0.0, scene.settings.explosionSize * scene.settings.ballRadiusMax));
     const double perBall = (sparks + 10) * 32;
-    return static_cast<size_t>(scene.ballCount + scene.lightCount + scene.ballCount * perBall);
+    return static_cast<size_t>(scene.settings.ballCount + scene.settings.lightCount +
+                               scene.settings.ballCount * perBall);
 }
 
 }  // namespace
@@ -196,9 +197,9 @@ int main(int argc, char** argv) {
     scene->Resize(o.width, o.height);
     const size_t cap = ObjectCap(*scene);
     std::printf("settings %s: %d balls, %d lights, explosion %g, radius %g..%g; object cap %zu\n",
-                o.settings.empty() ? "(defaults)" : o.settings.c_str(), scene->ballCount,
-                scene->lightCount, scene->explosionSize, scene->ballRadiusMin, scene->ballRadiusMax,
-                cap);
+                o.settings.empty() ? "(defaults)" : o.settings.c_str(), scene->settings.ballCount,
+                scene->settings.lightCount, scene->settings.explosionSize,
+                scene->settings.ballRadiusMin, scene->settings.ballRadiusMax, cap);
 
     JumpyClock jumps(o.seed);
     double simulatedMs = 0;
@@ -214,17 +215,18 @@ int main(int argc, char** argv) {
         clock.now += step;
         simulatedMs += step;
         scene->Render();
-        mostObjects = std::max(mostObjects, SceneObjects.size());
+        mostObjects = std::max(mostObjects, scene->world.SceneObjects.size());
         if (frame % o.checkEvery != 0 && frame != o.frames) continue;
 
-        for (const auto& object : SceneObjects)
+        for (const auto& object : scene->world.SceneObjects)
             if (!Finite(object->position) || !Finite(object->velocity)) {
                 fail(frame, "an object's position or velocity is not finite");
                 break;
             }
         if (!Finite(scene->cameraRotation) || !Finite(scene->cameraTranslation))
             fail(frame, "the camera is not finite");
-        if (SceneObjects.size() > cap) fail(frame, "the objects pile up beyond the cap");
+        if (scene->world.SceneObjects.size() > cap)
+            fail(frame, "the objects pile up beyond the cap");
         if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
             std::printf("GL error 0x%x\n", error);
             fail(frame, "GL reported an error");
@@ -234,7 +236,7 @@ int main(int argc, char** argv) {
         if (baselineMb == 0) baselineMb = rss;
         if (rss > baselineMb + o.memorySlackMb) fail(frame, "resident memory grew");
         std::printf("frame %7ld  simulated %10.1f s  objects %6zu  resident %7.1f MB\n", frame,
-                    simulatedMs / 1000, SceneObjects.size(), rss);
+                    simulatedMs / 1000, scene->world.SceneObjects.size(), rss);
         std::fflush(stdout);
     }
     std::printf(

@@ -6,7 +6,7 @@
 #include "common/Random.h"
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
-#include "objects/ObjectLists.h"
+#include "objects/SceneWorld.h"
 #include "tests/support/FakeResources.h"
 
 namespace {
@@ -14,20 +14,18 @@ namespace {
 // No bitmaps and no textured balls, so nothing here needs a GL context.
 class BallPhysics : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SceneObjects.clear();
-        PendingObjects.clear();
-        SeedRandom(4711);
-    }
-    void TearDown() override {
-        SceneObjects.clear();
-        PendingObjects.clear();
-    }
+    void SetUp() override { SeedRandom(4711); }
 
     // A plain filled ball with the default scene settings, then placed by hand.
-    static std::unique_ptr<Ball> MakeBall(float radius, Vec3 position, Vec3 velocity,
-                                          float explosionFactor = 3.0f) {
-        auto ball = std::make_unique<Ball>(false, false, false, false, false, true, false, false);
+    std::unique_ptr<Ball> MakeBall(float radius, Vec3 position, Vec3 velocity,
+                                   float explosionFactor = 3.0f) {
+        auto ball = std::make_unique<Ball>(world, BallLook{.luxo = false,
+                                                           .marble = false,
+                                                           .wood = false,
+                                                           .checker1 = false,
+                                                           .checker2 = false,
+                                                           .wire = false,
+                                                           .textured = false});
         ball->Init(190.0f, 10, 5, 15, explosionFactor);
         ball->radius = radius;
         ball->position = position;
@@ -36,6 +34,7 @@ protected:
     }
 
     FakeResources resources;
+    SceneWorld world;
 };
 
 void ExpectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
@@ -59,10 +58,10 @@ TEST_F(BallPhysics, ExplodesOnlyWhenLowAndSlow) {
          {Case{10, 30, true}, Case{10, 50, false}, Case{20, 30, false}, Case{19.9f, 49.9f, true}}) {
         SCOPED_TRACE(testing::Message()
                      << "height " << c.heightAboveRadius << " speed " << c.speed);
-        PendingObjects.clear();
+        world.PendingObjects.clear();
         auto ball = MakeBall(10, {0, 0, 10 + c.heightAboveRadius}, {c.speed, 0, 0});
         ball->Update();
-        EXPECT_EQ(!PendingObjects.empty(), c.explodes);
+        EXPECT_EQ(!world.PendingObjects.empty(), c.explodes);
         EXPECT_EQ(Reborn(*ball), c.explodes);
         if (!c.explodes) {
             ExpectVec(ball->position, {0, 0, 10 + c.heightAboveRadius});
@@ -77,7 +76,7 @@ TEST_F(BallPhysics, ExplosionMakesSparksAndTenFlashes) {
     };
     for (const Case& c : {Case{3.0f, 30}, Case{3.05f, 31}, Case{0.0f, 0}}) {
         SCOPED_TRACE(testing::Message() << "BaExp " << c.factor);
-        PendingObjects.clear();
+        world.PendingObjects.clear();
         auto ball = MakeBall(10, {20, -30, 15}, {0, 0, 0}, c.factor);
         ball->colour = Vec3::Normalized({1, 0.5f, 0.25f});
         ball->sparkTexture.name = 77;
@@ -86,9 +85,9 @@ TEST_F(BallPhysics, ExplosionMakesSparksAndTenFlashes) {
         const Vec3 ballColour = ball->colour * 255.0f;
         ball->Update();
 
-        ASSERT_EQ(PendingObjects.size(), static_cast<size_t>(c.sparks + 10));
-        for (size_t i = 0; i < PendingObjects.size(); ++i) {
-            auto* p = dynamic_cast<Explosion*>(PendingObjects[i].get());
+        ASSERT_EQ(world.PendingObjects.size(), static_cast<size_t>(c.sparks + 10));
+        for (size_t i = 0; i < world.PendingObjects.size(); ++i) {
+            auto* p = dynamic_cast<Explosion*>(world.PendingObjects[i].get());
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->kind, KindExplosion);
             EXPECT_EQ(p->sparkTexture.name, 77u);
@@ -131,12 +130,12 @@ TEST_F(BallPhysics, BlastPushesEverythingFartherThanOneAway) {
         auto o = std::make_unique<SceneObject>();
         o->position = centre + c.offset;
         o->velocity = {1, 2, 3};
-        SceneObjects.push_back(std::move(o));
+        world.SceneObjects.push_back(std::move(o));
     }
     ball->Update();
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
-        ExpectVec(SceneObjects[i]->velocity, Vec3{1, 2, 3} + cases[i].gain, 1e-2f);
+        ExpectVec(world.SceneObjects[i]->velocity, Vec3{1, 2, 3} + cases[i].gain, 1e-2f);
     }
 }
 
@@ -244,7 +243,12 @@ TEST_F(BallPhysics, ContactWithTheSameCentreRebornsBoth) {
 }
 
 TEST_F(BallPhysics, InitPlacesAboveTheBoxWithTruncatedRadiusRange) {
-    Ball ball(false, false, false, false, false, true, true, false);
+    Ball ball(world, BallLook{.luxo = false,
+                              .marble = false,
+                              .wood = false,
+                              .checker1 = false,
+                              .checker2 = false,
+                              .textured = false});
     for (int i = 0; i < 200; ++i) {
         ball.spinRate = 7;
         ball.firstDraw = false;
@@ -269,7 +273,14 @@ TEST_F(BallPhysics, StyleChoiceHonoursTheSwitches) {
     };
     for (const Case& c : {Case{false, true, false}, Case{true, false, true}}) {
         for (int i = 0; i < 100; ++i) {
-            Ball ball(false, false, false, false, false, c.solid, c.wire, false);
+            Ball ball(world, BallLook{.luxo = false,
+                                      .marble = false,
+                                      .wood = false,
+                                      .checker1 = false,
+                                      .checker2 = false,
+                                      .solid = c.solid,
+                                      .wire = c.wire,
+                                      .textured = false});
             ball.Init(190.0f, 10, 5, 15, 3);
             ASSERT_EQ(ball.solid, c.expectSolid);
             ASSERT_FALSE(ball.textured);
@@ -278,7 +289,12 @@ TEST_F(BallPhysics, StyleChoiceHonoursTheSwitches) {
     }
     // With both plain styles allowed, both turn up.
     int wire = 0, solid = 0;
-    Ball ball(false, false, false, false, false, true, true, false);
+    Ball ball(world, BallLook{.luxo = false,
+                              .marble = false,
+                              .wood = false,
+                              .checker1 = false,
+                              .checker2 = false,
+                              .textured = false});
     for (int i = 0; i < 300; ++i) {
         ball.Init(190.0f, 10, 5, 15, 3);
         (ball.solid ? solid : wire)++;
@@ -289,12 +305,18 @@ TEST_F(BallPhysics, StyleChoiceHonoursTheSwitches) {
 
 TEST_F(BallPhysics, ImpossibleChoicesEndInAPlainBall) {
     // All three styles off (a hand-edited store): plain filled.
-    Ball none(true, true, true, true, true, false, false, false);
+    Ball none(world, BallLook{.solid = false, .wire = false, .textured = false});
     EXPECT_TRUE(none.solid);
     EXPECT_FALSE(none.textured);
 
     // Textured allowed but all five texture switches off: no texture, never textured.
-    Ball noTextures(false, false, false, false, false, false, false, true);
+    Ball noTextures(world, BallLook{.luxo = false,
+                                    .marble = false,
+                                    .wood = false,
+                                    .checker1 = false,
+                                    .checker2 = false,
+                                    .solid = false,
+                                    .wire = false});
     EXPECT_EQ(noTextures.texture.name, 0u);
     EXPECT_FALSE(noTextures.allowTextured);
     EXPECT_TRUE(noTextures.solid);
@@ -302,7 +324,10 @@ TEST_F(BallPhysics, ImpossibleChoicesEndInAPlainBall) {
 
     // The only enabled texture cannot be made (no bitmap 177 here): the loop ends and
     // the ball falls back to the other allowed style.
-    Ball failing(true, false, false, false, false, false, true, true);
+    Ball failing(
+        world,
+        BallLook{
+            .marble = false, .wood = false, .checker1 = false, .checker2 = false, .solid = false});
     EXPECT_EQ(failing.texture.name, 0u);
     for (int i = 0; i < 50; ++i) {
         failing.Init(190.0f, 10, 5, 15, 3);

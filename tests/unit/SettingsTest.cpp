@@ -6,6 +6,7 @@
 #include "app/SceneSetup.h"
 #include "common/Vec3.h"
 #include "scene/Scene.h"
+#include "settings/OptionTable.h"
 #include "settings/Settings.h"
 #include "system/GLSurface.h"
 #include "tests/support/FakeDisplayModes.h"
@@ -48,31 +49,31 @@ Applied Apply(MemoryProfileStore& store, bool preview = false) {
     NoSurface surface;
     Scene scene(&surface);
     ApplySettingsToScene(store, scene, preview);
-    return {scene.showStatistics,
-            scene.verbose,
-            scene.interact,
-            scene.lightCount,
-            scene.gForce,
-            scene.lightningDistance,
-            scene.lightningDetail,
-            scene.ballCount,
-            scene.ballDetail,
-            scene.ballRadiusMin,
-            scene.ballRadiusMax,
-            scene.explosionSize,
-            scene.solidBalls,
-            scene.wireBalls,
-            scene.texturedBalls,
-            scene.useLuxo,
-            scene.useMarble,
-            scene.useWood,
-            scene.useChecker1,
-            scene.useChecker2,
-            scene.starCount,
-            scene.backgroundDetail,
-            scene.backgroundColour1,
-            scene.backgroundColour2,
-            scene.titleTime};
+    return {scene.settings.showStatistics,
+            scene.settings.verbose,
+            scene.settings.interact,
+            scene.settings.lightCount,
+            scene.settings.gForce,
+            scene.settings.lightningDistance,
+            scene.settings.lightningDetail,
+            scene.settings.ballCount,
+            scene.settings.ballDetail,
+            scene.settings.ballRadiusMin,
+            scene.settings.ballRadiusMax,
+            scene.settings.explosionSize,
+            scene.settings.solidBalls,
+            scene.settings.wireBalls,
+            scene.settings.texturedBalls,
+            scene.settings.useLuxo,
+            scene.settings.useMarble,
+            scene.settings.useWood,
+            scene.settings.useChecker1,
+            scene.settings.useChecker2,
+            scene.settings.starCount,
+            scene.settings.backgroundDetail,
+            scene.settings.backgroundColour1,
+            scene.settings.backgroundColour2,
+            scene.settings.titleTime};
 }
 
 TEST(SettingsTest, DefaultsReachTheScene) {
@@ -106,6 +107,20 @@ TEST(SettingsTest, DefaultsReachTheScene) {
     // No full-screen mode until one is chosen: the saver keeps the mode in use.
     EXPECT_FALSE(Settings::ReadFullScreenMode(store).has_value());
     EXPECT_EQ(Settings::ReadVideoModeIndex(store), -1);
+}
+
+// The option table is the one place defaults live: a record made without a store, and so
+// a scene nobody configured, holds what the saver reads from an empty store.
+TEST(SettingsTest, UnreadRecordHoldsTheTableDefaults) {
+    MemoryProfileStore empty;
+    const SaverValues read = Settings::LoadForSaver(empty, false);
+    EXPECT_EQ(SaverValues{}, read);
+    EXPECT_EQ(read.ballCount, static_cast<int>(FindOption("NoBalls")->defaultValue));
+
+    RecordingAlerts alerts;
+    NoSurface surface;
+    const Scene scene(&surface);
+    EXPECT_EQ(scene.settings, read);
 }
 
 // One stored text per case, checked in the scene, the dialog or both.

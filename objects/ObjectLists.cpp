@@ -1,4 +1,0 @@
-#include "objects/ObjectLists.h"
-
-ObjectList SceneObjects;
-ObjectList PendingObjects;
