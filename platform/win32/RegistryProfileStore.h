@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "settings/Settings.h"
 #include "system/ProfileStore.h"
 
 // The settings in the current user's registry, under
@@ -14,7 +15,8 @@
 // one by one and, on a failure, keeps them all for the next attempt.
 class RegistryProfileStore final : public sys::ProfileStore {
 public:
-    static constexpr const char* kCompany = "Tessary Screen Savers.";
+    // The company key the settings file is named after too.
+    static constexpr const char* kCompany = Settings::kCompanyKey;
     // Longer texts read as the default: a value this program wrote is a few characters,
     // and a planted one must not cost the saver its memory.
     static constexpr unsigned kMaxStringBytes = 64 * 1024;
