@@ -120,8 +120,6 @@ void SceneBuilder::Build() {
     scene.console.reset();
     scene.console = std::make_unique<ConsoleText>(glyphs.get());
     scene.console->SetColor(kOrangeRed, kOrangeGreen, kOrangeBlue);
-    startupLines_.clear();
-    lastConsolePresent_ = -kConsoleRefreshMs;
     auto line = [&](float y, const char* text) { ShowStartupLine(y, text, true); };
     // A count is rewritten in place; the counts in between may be left out when they come
     // faster than a screen refreshes, the last one never.
