@@ -9,10 +9,10 @@ PACKAGES=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-qpa-plugins libqt6opengl6-dev
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles-dev
-  libx11-dev libxrandr-dev libxext-dev libxi-dev
+  libx11-dev libxrandr-dev libxext-dev libxi-dev libxinerama-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick desktop-file-utils man-db
+  xvfb xserver-xephyr xauth x11-utils x11-xserver-utils xdotool imagemagick desktop-file-utils man-db
   xscreensaver xscreensaver-gl xsecurelock mate-screensaver at-spi2-core python3-pyatspi
   libglib2.0-bin dbus dpkg-dev python3
   libwayland-dev wayland-protocols

@@ -104,12 +104,15 @@ bool SaverApp::CreateFullScreenWindow() {
     saverWnd->view.clientWidth = rect.width();
     saverWnd->view.clientHeight = rect.height();
     saverWnd->view.modeName = "Saver";
-    // X11 covers the first screen as Windows does; a compositor shows every output, so
-    // the others are covered black, already while the scene starts.
+    // The scene runs on the primary screen; every other one is covered black, already
+    // while the scene starts.
     if (wayland) {
         covers_ = std::make_unique<ScreenCovers>(*saverWnd);
         scales_ = std::make_unique<OutputScales>();
         saverWnd->UseOutputScales(scales_.get());
+    } else {
+        covers_ = std::make_unique<ScreenCovers>(*saverWnd, rect);
+        saverWnd->coverWindows = covers_->WindowIds();
     }
     return saverWnd->Create(rect, nullptr);
 }

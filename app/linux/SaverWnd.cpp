@@ -168,7 +168,13 @@ void SaverWnd::WatchInput() {
             system ? input::OnSystemKey(true) : input::OnKeyDown(SteeringKeyOfLetter(latin), true);
         if (action == input::KeyAction::Close) EndFromWatcher();
     };
-    callbacks.pointerMoved = [this](double x, double y, double timeMs) {
+    callbacks.pointerMoved = [this](uint32_t window, double x, double y, double timeMs) {
+        // Each window has coordinates of its own: travel counts from where it arrives.
+        if (window != watchedWindow_) {
+            if (watchedWindow_ != 0)
+                watchedMouse_.MoveOrigin(static_cast<float>(x), static_cast<float>(y));
+            watchedWindow_ = window;
+        }
         if (watchedMouse_.OnMouseMove(static_cast<float>(x), static_cast<float>(y), timeMs, true))
             EndFromWatcher();
     };
@@ -178,7 +184,8 @@ void SaverWnd::WatchInput() {
     // The toolkit's own connection may not have told the server of the window yet; the
     // watcher's connection asks about it at once.
     if (!x11host::WindowSize(static_cast<uint32_t>(winId()))) return;
-    watcher_ = std::make_unique<InputWatcher>(static_cast<uint32_t>(winId()), std::move(callbacks));
+    watcher_ = std::make_unique<InputWatcher>(static_cast<uint32_t>(winId()), std::move(callbacks),
+                                              coverWindows);
     // Without it the window's own events still end the saver, between frames.
     if (!watcher_->Start(x11host::DisplayName())) watcher_.reset();
 }

@@ -4,6 +4,7 @@
 #include <QWindow>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "app/SaverView.h"
 
@@ -48,6 +49,9 @@ public:
     void FocusLost();
     // Where Qt's ratio is not the screen's own (Wayland), the mouse rule asks these.
     void UseOutputScales(const OutputScales* scales) { outputScales_ = scales; }
+    // X11: the black covers of the other monitors, made before this window; the input
+    // watcher hears them too.
+    std::vector<uint32_t> coverWindows;
 
     // The mode, the client size in the screen's pixels, the scene and its frames.
     SaverView view;
@@ -89,6 +93,7 @@ private:
     QBasicTimer powerCheck_;
     // The watcher thread's own copy of the mouse rule.
     input::MouseRule watchedMouse_;
+    uint32_t watchedWindow_ = 0;  // where the watcher last saw the pointer
     std::atomic<bool> ending_{false};
     bool framePending_ = false;
     bool hidden_ = false;

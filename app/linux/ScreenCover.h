@@ -10,6 +10,10 @@ class SaverWnd;
 class ScreenCover final : public QRasterWindow {
 public:
     ScreenCover(SaverWnd& saver, QScreen* screen);
+    // X11: over `monitor`, in the screen's pixels, left alone by any window manager.
+    ScreenCover(SaverWnd& saver, const QRect& monitor);
+
+    QRect monitor;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

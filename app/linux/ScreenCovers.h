@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -8,16 +10,22 @@ class QScreen;
 class SaverWnd;
 class ScreenCover;
 
-// Where the compositor places windows per output (Wayland), the scene runs on one screen
-// and every other one is covered black; screens that come while the saver runs are
-// covered, and those that go are let go. A second scene would share the one thread's
-// frame time with the first.
+// The scene runs on one screen and every other one is covered black, on Wayland (each
+// output) and on X11 (each monitor); screens that come while the saver runs are covered,
+// and those that go are let go. A second scene would share the one thread's frame time
+// with the first.
 class ScreenCovers final : public QObject {
 public:
+    // Wayland: every output but the saver's.
     explicit ScreenCovers(SaverWnd& saver);
+    // X11: every monitor outside `saverRect` (the screen's pixels), as the server lists
+    // them now and after each change of its screens.
+    ScreenCovers(SaverWnd& saver, const QRect& saverRect);
     ~ScreenCovers() override;
 
     int Count() const { return static_cast<int>(covers_.size()); }
+    // The covers' native windows.
+    std::vector<uint32_t> WindowIds() const;
 
 private:
     void Cover(QScreen* screen);
@@ -25,7 +33,9 @@ private:
     // The scene's screen went away and its window was moved: it takes the place of the
     // cover there, sized by the compositor.
     void FollowSaver(QScreen* screen);
+    void CoverMonitors();
 
     SaverWnd& saver_;
+    QRect saverRect_;
     std::vector<std::unique_ptr<ScreenCover>> covers_;
 };

@@ -33,8 +33,8 @@ int CountWatchError(Display*, XErrorEvent*) {
 
 }  // namespace
 
-InputWatcher::InputWatcher(uint32_t window, Callbacks callbacks)
-    : window_(window), callbacks_(std::move(callbacks)) {}
+InputWatcher::InputWatcher(uint32_t window, Callbacks callbacks, std::vector<uint32_t> companions)
+    : window_(window), companions_(std::move(companions)), callbacks_(std::move(callbacks)) {}
 
 InputWatcher::~InputWatcher() { Stop(); }
 
@@ -60,19 +60,24 @@ bool InputWatcher::Start(const std::string& displayName) {
     watchErrors = 0;
     const XErrorHandler previous = XSetErrorHandler(CountWatchError);
     // Without XInput 2 the toolkit takes core motion too, and so can we.
-    XSelectInput(display_, window_,
-                 KeyPressMask | FocusChangeMask | (xinput2 ? 0 : PointerMotionMask));
-    if (xinput2) {
-        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-        XISetMask(bits, XI_Motion);
-        XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-        XISelectEvents(display_, window_, &mask, 1);
-    } else {
-        xinputOpcode_ = -1;
-    }
-    XSync(display_, False);
+    auto watch = [&](uint32_t window) {
+        XSelectInput(display_, window,
+                     KeyPressMask | FocusChangeMask | (xinput2 ? 0 : PointerMotionMask));
+        if (xinput2) {
+            unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+            XISetMask(bits, XI_Motion);
+            XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+            XISelectEvents(display_, window, &mask, 1);
+        }
+        XSync(display_, False);
+    };
+    watch(window_);
+    const bool watching = watchErrors == 0;
+    // A cover gone meanwhile costs only its own input.
+    for (uint32_t companion : companions_) watch(companion);
+    if (!xinput2) xinputOpcode_ = -1;
     XSetErrorHandler(previous);
-    if (watchErrors != 0) {
+    if (!watching) {
         ::close(wakePipe_[0]);
         ::close(wakePipe_[1]);
         wakePipe_[0] = wakePipe_[1] = -1;
@@ -125,6 +130,13 @@ void InputWatcher::Run() {
     }
 }
 
+bool InputWatcher::Ours(unsigned long window) const {
+    if (window == window_) return true;
+    for (uint32_t companion : companions_)
+        if (window == companion) return true;
+    return false;
+}
+
 void InputWatcher::Handle(void* raw) {
     auto& event = *static_cast<XEvent*>(raw);
     // The server's 32-bit millisecond clock wraps after 49 days of uptime.
@@ -145,7 +157,8 @@ void InputWatcher::Handle(void* raw) {
             if (callbacks_.keyPressed) callbacks_.keyPressed(latin, event.xkey.state & Mod1Mask);
             break;
         }
-        // Focus that follows the pointer over the window is no focus of ours.
+        // Focus that follows the pointer over the window is no focus of ours. Between the
+        // saver's windows the focus leaves one and comes to another: no loss.
         case FocusOut:
             if (event.xfocus.detail != NotifyPointer && focusLostAt_ < 0) focusLostAt_ = SteadyMs();
             break;
@@ -154,7 +167,8 @@ void InputWatcher::Handle(void* raw) {
             break;
         case MotionNotify:
             if (callbacks_.pointerMoved)
-                callbacks_.pointerMoved(event.xmotion.x, event.xmotion.y,
+                callbacks_.pointerMoved(static_cast<uint32_t>(event.xmotion.window),
+                                        event.xmotion.x, event.xmotion.y,
                                         serverMs(event.xmotion.time));
             break;
         case GenericEvent:
@@ -163,9 +177,9 @@ void InputWatcher::Handle(void* raw) {
                 break;
             if (event.xcookie.evtype == XI_Motion) {
                 const auto* motion = static_cast<const XIDeviceEvent*>(event.xcookie.data);
-                if (motion->event == window_ && callbacks_.pointerMoved)
-                    callbacks_.pointerMoved(motion->event_x, motion->event_y,
-                                            serverMs(motion->time));
+                if (Ours(motion->event) && callbacks_.pointerMoved)
+                    callbacks_.pointerMoved(static_cast<uint32_t>(motion->event), motion->event_x,
+                                            motion->event_y, serverMs(motion->time));
             }
             XFreeEventData(display_, &event.xcookie);
             break;

@@ -4,10 +4,12 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 typedef struct _XDisplay Display;
 
-// Hears the keyboard, the pointer's motion and the focus of one window on an X connection
+// Hears the keyboard, the pointer's motion and the focus of the saver's windows (its own
+// and the black covers of the other monitors) on an X connection
 // and a thread of its own, so input counts while the main thread is busy with a frame
 // that takes seconds. Any number of clients may take these events from one window; the
 // button presses, which only one may, are left to the toolkit. Motion comes as XInput 2
@@ -19,12 +21,15 @@ public:
         // latin: 'A'..'Z' as the key's Latin letter (whatever the layout), else 0;
         // system: with Alt held.
         std::function<void(char latin, bool system)> keyPressed;
-        // Window coordinates in the screen's pixels; the server's time in milliseconds.
-        std::function<void(double x, double y, double timeMs)> pointerMoved;
+        // Coordinates in the screen's pixels of `window`, the one the pointer is over; the
+        // server's time in milliseconds.
+        std::function<void(uint32_t window, double x, double y, double timeMs)> pointerMoved;
+        // The focus left the saver's windows, not only one for another.
         std::function<void()> focusLost;
     };
 
-    InputWatcher(uint32_t window, Callbacks callbacks);
+    // `companions`: the saver's other windows, whose input counts as the window's.
+    InputWatcher(uint32_t window, Callbacks callbacks, std::vector<uint32_t> companions = {});
     // Stops the thread.
     ~InputWatcher();
     InputWatcher(const InputWatcher&) = delete;
@@ -39,8 +44,10 @@ public:
 private:
     void Run();
     void Handle(void* event);
+    bool Ours(unsigned long window) const;
 
     uint32_t window_;
+    std::vector<uint32_t> companions_;
     Callbacks callbacks_;
     Display* display_ = nullptr;
     int xinputOpcode_ = -1;

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 // Xlib's macros (None, Bool, Status) break Qt headers included after it.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/dpms.h>
 #include <xcb/xproto.h>
 // clang-format on
@@ -50,6 +52,29 @@ bool MonitorsOn() {
     BOOL enabled = False;
     if (!DPMSInfo(display, &level, &enabled)) return true;
     return !enabled || level == DPMSModeOn;
+}
+
+std::vector<QRect> Monitors() {
+    std::vector<QRect> randr, xinerama;
+    Display* display = QtDisplay();
+    if (!display) return {};
+    int count = 0;
+    if (XRRMonitorInfo* monitors =
+            XRRGetMonitors(display, DefaultRootWindow(display), True, &count)) {
+        for (int i = 0; i < count; ++i)
+            randr.emplace_back(monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height);
+        XRRFreeMonitors(monitors);
+    }
+    int event = 0, error = 0;
+    if (XineramaQueryExtension(display, &event, &error) && XineramaIsActive(display)) {
+        if (XineramaScreenInfo* heads = XineramaQueryScreens(display, &count)) {
+            for (int i = 0; i < count; ++i)
+                xinerama.emplace_back(heads[i].x_org, heads[i].y_org, heads[i].width,
+                                      heads[i].height);
+            XFree(heads);
+        }
+    }
+    return xinerama.size() > randr.size() ? xinerama : randr;
 }
 
 std::optional<QSize> WindowSize(uint32_t window) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -27,5 +29,9 @@ std::string DisplayName();
 // False while the display's power management has the monitors in standby, suspend or
 // off; true when they are on or the server has no power management.
 bool MonitorsOn();
+// The monitors in the screen's pixels, as RandR or Xinerama tells them, whichever knows
+// more: a Xinerama server (Xephyr, Xnest, some drivers) may report one RandR monitor for
+// several heads. Empty without a connection.
+std::vector<QRect> Monitors();
 
 }  // namespace x11host
