@@ -42,13 +42,13 @@ if(BUILD_TESTING AND EXISTS ${QUORVANE_GTEST_SOURCE}/CMakeLists.txt)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${QUORVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   set(QUORVANE_WINDOWS_UNIT_TESTS
-    BallPhysicsTest BmpWriterTest ConfigModelTest DisplayModesTest FramePacerTest IniDocumentTest OptionTableTest
-    ParseNumberTest ParticleAndLightTest PerlinNoiseTest RandomTest SceneSeedTest SolidTextureTest
-    Vec3Test WindowPlacementTest)
+    BallPhysicsTest BmpWriterTest ConfigModelTest DisplayModesTest FramePacerTest IniDocumentTest
+    MonitorLayoutTest OptionTableTest ParseNumberTest ParticleAndLightTest PerlinNoiseTest
+    RandomTest SceneSeedTest SolidTextureTest Vec3Test WindowPlacementTest)
   list(TRANSFORM QUORVANE_WINDOWS_UNIT_TESTS PREPEND ${CMAKE_SOURCE_DIR}/tests/unit/)
   list(TRANSFORM QUORVANE_WINDOWS_UNIT_TESTS APPEND .cpp)
   add_executable(quorvane_unit_tests ${QUORVANE_WINDOWS_UNIT_TESTS})
-  target_link_libraries(quorvane_unit_tests PRIVATE quorvane_core gtest gtest_main gmock)
+  target_link_libraries(quorvane_unit_tests PRIVATE quorvane_app_core gtest gtest_main gmock)
 endif()
 
 # ---- The Windows tests under Wine -----------------------------------------------------
