@@ -154,6 +154,15 @@ if(BUILD_TESTING)
   set_tests_properties(win.ShippedProgramIsStripped PROPERTIES LABELS win TIMEOUT 60)
 endif()
 
+# Full screen on two monitors, in a nested X server of its own on a private Xvfb: Wine's
+# monitors come from its display, so it has a Wine session of its own too.
+if(BUILD_TESTING)
+  add_test(NAME win.e2e.WinMonitorsTest
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine/WinMonitorsTest.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(win.e2e.WinMonitorsTest PROPERTIES LABELS win TIMEOUT 300 PROCESSORS 2
+    RESOURCE_LOCK "wine;wine-display")
+endif()
+
 # The program under Wine on a private Xvfb: the configuration dialog and the installer.
 # One Wine prefix for them all, so they take turns.
 if(BUILD_TESTING)
