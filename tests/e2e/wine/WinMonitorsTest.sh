@@ -46,8 +46,10 @@ expect_second_black() {
     local colours brightest
     colours=$(convert "$WORK/second.png" -format '%k' info:)
     brightest=$(convert "$WORK/second.png" -format '%[max]' info:)
-    [ "$colours" = 1 ] && [ "$brightest" = 0 ] ||
-        fail "the second monitor is not black $1: $colours colours, $(pixel "$WORK/second.png" 512 384) in its middle"
+    if [ "$colours" != 1 ] || [ "$brightest" != 0 ]; then
+        fail "the second monitor is not black $1: $colours colours," \
+            "$(pixel "$WORK/second.png" 512 384) in its middle"
+    fi
 }
 
 # Starts the saver with the pointer on the second monitor; leaves SAVER, its window.
