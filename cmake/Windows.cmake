@@ -42,13 +42,13 @@ if(BUILD_TESTING AND EXISTS ${QUORVANE_GTEST_SOURCE}/CMakeLists.txt)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${QUORVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   set(QUORVANE_WINDOWS_UNIT_TESTS
-    BallPhysicsTest BmpWriterTest ConfigModelTest DisplayModesTest FramePacerTest IniDocumentTest OptionTableTest
-    ParseNumberTest ParticleAndLightTest PerlinNoiseTest RandomTest SceneSeedTest SolidTextureTest
-    Vec3Test WindowPlacementTest)
+    BallPhysicsTest BmpWriterTest ConfigModelTest DisplayModesTest FramePacerTest IniDocumentTest
+    MonitorLayoutTest OptionTableTest ParseNumberTest ParticleAndLightTest PerlinNoiseTest
+    RandomTest SceneSeedTest SolidTextureTest Vec3Test WindowPlacementTest)
   list(TRANSFORM QUORVANE_WINDOWS_UNIT_TESTS PREPEND ${CMAKE_SOURCE_DIR}/tests/unit/)
   list(TRANSFORM QUORVANE_WINDOWS_UNIT_TESTS APPEND .cpp)
   add_executable(quorvane_unit_tests ${QUORVANE_WINDOWS_UNIT_TESTS})
-  target_link_libraries(quorvane_unit_tests PRIVATE quorvane_core gtest gtest_main gmock)
+  target_link_libraries(quorvane_unit_tests PRIVATE quorvane_app_core gtest gtest_main gmock)
 endif()
 
 # ---- The Windows tests under Wine -----------------------------------------------------
@@ -152,6 +152,15 @@ if(BUILD_TESTING)
     ${CMAKE_SOURCE_DIR}/tests/win32/shipped-program.sh ${CMAKE_OBJDUMP}
     $<TARGET_FILE:quorvane_scr> ${CMAKE_BINARY_DIR}/quorvane-windows.zip)
   set_tests_properties(win.ShippedProgramIsStripped PROPERTIES LABELS win TIMEOUT 60)
+endif()
+
+# Full screen on two monitors, in a nested X server of its own on a private Xvfb: Wine's
+# monitors come from its display, so it has a Wine session of its own too.
+if(BUILD_TESTING)
+  add_test(NAME win.e2e.WinMonitorsTest
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wine/WinMonitorsTest.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(win.e2e.WinMonitorsTest PROPERTIES LABELS win TIMEOUT 300 PROCESSORS 2
+    RESOURCE_LOCK "wine;wine-display")
 endif()
 
 # The program under Wine on a private Xvfb: the configuration dialog and the installer.

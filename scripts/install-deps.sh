@@ -12,7 +12,8 @@ PACKAGES=(
   libx11-dev libxrandr-dev libxext-dev libxi-dev libxinerama-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xserver-xephyr xauth x11-utils x11-xserver-utils xdotool imagemagick desktop-file-utils man-db
+  xvfb xserver-xephyr xauth x11-utils x11-xserver-utils xdotool imagemagick
+  desktop-file-utils man-db
   xscreensaver xscreensaver-gl xsecurelock mate-screensaver at-spi2-core python3-pyatspi
   libglib2.0-bin dbus dpkg-dev python3
   libwayland-dev wayland-protocols

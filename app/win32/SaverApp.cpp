@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/win32/ScreenCovers.h"
 #include "system/FaultGrace.h"
 #include "system/Quit.h"
 
@@ -68,12 +69,16 @@ SaverAppCore::GuestWindow SaverApp::CreatePreviewWindow(uint32_t hostWindow) {
 
 bool SaverApp::CreateFullScreenWindow() {
     saverWnd = std::make_unique<SaverWnd>(store_);
-    // Read after the switch, so it is the size of the new mode.
-    const RECT rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    saverWnd->view.clientWidth = rect.right;
-    saverWnd->view.clientHeight = rect.bottom;
-    ShowCursor(FALSE);
     saverWnd->view.modeName = "Saver";
+    // Read after the switch, so the primary monitor has the new mode's size.
+    const MonitorLayout::Rect scene = ScreenCovers::CurrentLayout().Scene();
+    const RECT rect{scene.left, scene.top, scene.right, scene.bottom};
+    saverWnd->view.clientWidth = scene.Width();
+    saverWnd->view.clientHeight = scene.Height();
+    ShowCursor(FALSE);
+    // Before the scene's start-up, which takes seconds: meanwhile no other monitor shows
+    // the desktop.
+    saverWnd->CoverOtherMonitors();
     return saverWnd->Create(WS_EX_TOPMOST | WS_EX_APPWINDOW, WS_POPUP | WS_VISIBLE, rect, nullptr);
 }
 

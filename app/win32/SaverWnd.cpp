@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 #include <windowsx.h>
 
+#include "app/win32/ScreenCovers.h"
 #include "platform/win32/ResourceIcon.h"
 #include "platform/win32/WglSurface.h"
 #include "resources/ResourceIds.h"
@@ -19,6 +20,17 @@ constexpr wchar_t kTitle[] = L"Quorvane 2.0";
 // Long enough apart that a frame loses nothing to it, close enough for a key to feel
 // answered.
 constexpr double kInputPollMs = 50;
+
+// Posted on a change of the monitors, so the covers change where no drawing check or
+// input poll walks their list.
+constexpr UINT kFollowMonitors = WM_APP + 1;
+
+void DispatchWaitingInput(HWND window) {
+    MSG msg;
+    while (PeekMessageW(&msg, window, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) DispatchMessageW(&msg);
+    while (PeekMessageW(&msg, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE))
+        DispatchMessageW(&msg);
+}
 
 // The full-screen window, whose input the drawing checks look at.
 SaverWnd* polledWindow = nullptr;
@@ -52,6 +64,7 @@ SaverWnd::~SaverWnd() {
     StopPolling();
     view.Destroy();
     surface_.reset();
+    covers_.reset();
     if (hwnd_) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         ::DestroyWindow(hwnd_);
@@ -92,7 +105,14 @@ void SaverWnd::DestroyWindow() {
     StopPolling();
     view.Destroy();
     surface_.reset();
+    covers_.reset();
     if (hwnd_) ::DestroyWindow(hwnd_);
+}
+
+void SaverWnd::CoverOtherMonitors() { covers_ = std::make_unique<ScreenCovers>(*this); }
+
+bool SaverWnd::Owns(HWND window) const {
+    return window && (window == hwnd_ || (covers_ && covers_->Owns(window)));
 }
 
 bool SaverWnd::WantsFrame() const {
@@ -150,12 +170,10 @@ void SaverWnd::PollInput() {
     // key handled here then would destroy the window under the caller's feet.
     if (!self || !self->hwnd_ || !self->view.Busy()) return;
     // Peeking also delivers messages sent to the window (focus, activation) and, under
-    // Wine, reads the display's events at all.
-    MSG msg;
-    while (PeekMessageW(&msg, self->hwnd_, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
-        DispatchMessageW(&msg);
-    while (PeekMessageW(&msg, self->hwnd_, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE))
-        DispatchMessageW(&msg);
+    // Wine, reads the display's events at all. A key or a move over a cover counts too.
+    DispatchWaitingInput(self->hwnd_);
+    if (const ScreenCovers* covers = self->covers_.get())
+        for (int i = 0; i < covers->Count(); ++i) DispatchWaitingInput(covers->Handle(i));
 }
 
 LRESULT CALLBACK SaverWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -171,11 +189,58 @@ LRESULT CALLBACK SaverWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LP
     return result;
 }
 
-LRESULT SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool SaverWnd::HandleInput(const void* window, UINT message, WPARAM wParam, LPARAM lParam,
+                           LRESULT& result) {
     const bool fullScreen = FullScreen();
+    result = 0;
+    switch (message) {
+        case WM_SETCURSOR:
+            if (!fullScreen) return false;
+            SetCursor(cursor_);
+            result = TRUE;
+            return true;
+        case WM_KEYDOWN:
+            if (view.KeyDown(static_cast<int>(wParam))) Close();
+            return true;
+        case WM_SYSKEYDOWN:
+        case WM_SYSCHAR:
+            if (view.SystemKey()) Close();
+            return true;
+        case WM_KILLFOCUS:
+            // The focus going to a cover, or from one to the saver's window, stays ours.
+            if (!Owns(reinterpret_cast<HWND>(wParam)) && view.FocusLost()) Close();
+            return true;
+        case WM_ACTIVATEAPP:
+            // Another program took over the screen, perhaps without our window ever having
+            // had the keyboard focus. Every top-level window of ours hears it: the saver's
+            // own answers for them all.
+            if (window != this) return false;
+            if (!wParam && static_cast<DWORD>(lParam) != GetCurrentThreadId() && view.FocusLost())
+                Close();
+            return true;
+        case WM_MOUSEMOVE:
+            // Each window's own pixels: the first move in another one counts from there.
+            if (view.MouseMoved(window, static_cast<float>(GET_X_LPARAM(lParam)),
+                                static_cast<float>(GET_Y_LPARAM(lParam))))
+                Close();
+            return true;
+        case WM_SYSCOMMAND: {
+            // The low four bits are the system's own.
+            const WPARAM command = wParam & 0xFFF0;
+            return (command == SC_SCREENSAVE || command == SC_CLOSE) &&
+                   input::SwallowCloseRequest(fullScreen);
+        }
+        default:
+            return false;
+    }
+}
+
+LRESULT SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (HandleInput(this, message, wParam, lParam, result)) return result;
     switch (message) {
         case WM_CREATE:
-            if (fullScreen) {
+            if (FullScreen()) {
                 polledWindow = this;
                 sys::SetInputPoll(&SaverWnd::PollInput, kInputPollMs);
             }
@@ -197,38 +262,13 @@ LRESULT SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ERASEBKGND:
             return 1;
-        case WM_SETCURSOR:
-            if (!fullScreen) break;
-            SetCursor(cursor_);
-            return TRUE;
-        case WM_KEYDOWN:
-            if (view.KeyDown(static_cast<int>(wParam))) Close();
-            return 0;
-        case WM_SYSKEYDOWN:
-        case WM_SYSCHAR:
-            if (view.SystemKey()) Close();
-            return 0;
-        case WM_KILLFOCUS:
-            if (view.FocusLost()) Close();
-            return 0;
-        case WM_ACTIVATEAPP:
-            // Another program took over the screen, perhaps without our window ever having
-            // had the keyboard focus.
-            if (!wParam && view.FocusLost()) Close();
-            return 0;
-        case WM_MOUSEMOVE:
-            if (view.MouseMoved(this, static_cast<float>(GET_X_LPARAM(lParam)),
-                                static_cast<float>(GET_Y_LPARAM(lParam))))
-                Close();
-            return 0;
-        case WM_SYSCOMMAND: {
-            // The low four bits are the system's own.
-            const WPARAM command = wParam & 0xFFF0;
-            if ((command == SC_SCREENSAVE || command == SC_CLOSE) &&
-                input::SwallowCloseRequest(fullScreen))
-                return 0;
+        case WM_DISPLAYCHANGE:
+            // The scene's window keeps the primary monitor; the covers follow the others.
+            if (covers_) PostMessageW(hwnd_, kFollowMonitors, 0, 0);
             break;
-        }
+        case kFollowMonitors:
+            if (covers_) covers_->Follow();
+            return 0;
         case WM_CLOSE:
             // Sent by another program while we draw: the scene goes once the frame stops.
             if (view.Busy() || creating_) {
@@ -243,6 +283,7 @@ LRESULT SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             StopPolling();
             view.Destroy();
             surface_.reset();
+            covers_.reset();
             // The screen's mode comes back with the window, whatever happens on the way out.
             if (FullScreen())
                 if (sys::DisplayModes* modes = sys::GetDisplayModes()) modes->Restore();

@@ -7,13 +7,15 @@
 #include "app/SaverView.h"
 
 class Scene;
+class ScreenCovers;
 class WglSurface;
 namespace sys {
 class ProfileStore;
 }
 
-// The one window of full-screen and preview mode on Win32: turns its messages into calls
-// on the saver view; the message loop asks it for a frame whenever nothing else waits.
+// The window of full-screen and preview mode on Win32: turns its messages, and the input of
+// the black covers on the other monitors, into calls on the saver view; the message loop
+// asks it for a frame whenever nothing else waits.
 class SaverWnd {
 public:
     explicit SaverWnd(sys::ProfileStore& store);
@@ -24,8 +26,16 @@ public:
     // Creates the window on `rect` with the given styles, a child of `parent` when one is
     // given. Shows "CreateEx Error" and returns false on failure.
     bool Create(DWORD exStyle, DWORD style, const RECT& rect, HWND parent);
-    // Deletes the scene (and with it the GL context), then the window.
+    // Deletes the scene (and with it the GL context), the covers, then the window.
     void DestroyWindow();
+    // Full screen: black over every monitor but the primary one, until the window goes.
+    void CoverOtherMonitors();
+
+    // Input, focus and cursor messages of the saver's windows, `window` naming the one they
+    // came to; true when handled, with `result` to return. The saver may be closed and
+    // the covers gone when it returns.
+    bool HandleInput(const void* window, UINT message, WPARAM wParam, LPARAM lParam,
+                     LRESULT& result);
 
     // True while a frame should be drawn; false lets the loop sleep until a message comes.
     bool WantsFrame() const;
@@ -54,11 +64,14 @@ private:
     // to the window by the core's drawing checks.
     static void PollInput();
     void StopPolling();
+    // True for the saver's own window and its covers: focus moving among them is kept.
+    bool Owns(HWND window) const;
 
     HWND hwnd_ = nullptr;
     HICON icon_ = nullptr;
     HCURSOR cursor_ = nullptr;  // the transparent one of full screen; null hides it too
     std::unique_ptr<WglSurface> surface_;
+    std::unique_ptr<ScreenCovers> covers_;
     bool creating_ = false;      // inside WM_CREATE
     bool closePending_ = false;  // asked to close inside WM_CREATE
     bool fineTimer_ = false;     // the system's timer runs at 1 ms

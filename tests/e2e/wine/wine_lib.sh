@@ -28,9 +28,14 @@ wine_cleanup() {
 trap wine_cleanup EXIT
 
 # Starts Xvfb and a Wine session on it; the settings and the saver choice start empty.
-# Wine's helpers keep output pipes open, so nothing of theirs goes to a pipe.
 start_wine() {
     start_xvfb "${1:-1024x768x24}"
+    start_wine_session
+}
+
+# A Wine session of its own on $DISPLAY, which takes Wine's idea of the screen from it.
+# Wine's helpers keep output pipes open, so nothing of theirs goes to a pipe.
+start_wine_session() {
     xsetroot -solid '#3060a0'
     wineserver -k >/dev/null 2>&1 || true
     mkdir -p "$WINEPREFIX"
