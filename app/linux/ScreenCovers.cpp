@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "app/MonitorLayout.h"
 #include "app/linux/SaverWnd.h"
 #include "app/linux/ScreenCover.h"
 #include "platform/x11/X11Host.h"
@@ -29,12 +30,17 @@ ScreenCovers::ScreenCovers(SaverWnd& saver, const QRect& saverRect)
 ScreenCovers::~ScreenCovers() = default;
 
 void ScreenCovers::CoverMonitors() {
+    // The saver's window is the primary monitor, whatever the server calls primary.
+    std::vector<MonitorLayout::Monitor> monitors;
+    for (const QRect& m : x11host::Monitors())
+        monitors.push_back({{m.left(), m.top(), m.x() + m.width(), m.y() + m.height()}, false});
+    monitors.push_back({{saverRect_.left(), saverRect_.top(), saverRect_.x() + saverRect_.width(),
+                         saverRect_.y() + saverRect_.height()},
+                        true});
+    const MonitorLayout layout(monitors, saverRect_.width(), saverRect_.height());
     std::vector<QRect> wanted;
-    for (const QRect& monitor : x11host::Monitors())
-        // One inside the saver's own (the same monitor, or a mirror of it) needs none.
-        if (!saverRect_.contains(monitor) &&
-            std::find(wanted.begin(), wanted.end(), monitor) == wanted.end())
-            wanted.push_back(monitor);
+    for (const MonitorLayout::Rect& r : layout.Covers())
+        wanted.emplace_back(r.left, r.top, r.Width(), r.Height());
     std::erase_if(covers_, [&wanted](const auto& cover) {
         return std::find(wanted.begin(), wanted.end(), cover->monitor) == wanted.end();
     });
