@@ -1,13 +1,12 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/GlyphBenchmarkMain.h"
 #include "common/Random.h"
 #include "platform/egl/EglSurface.h"
-#include "platform/freetype/FreeTypeGlyphRasteriser.h"
 #include "render/PerlinNoise.h"
 #include "render/SphereBake.h"
 #include "render/Texture.h"
-#include "system/GlyphRasteriser.h"
 
 namespace {
 
@@ -77,12 +76,4 @@ BENCHMARK(BM_Checker2Bake)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The console's glyphs, as the program has them.
-    static sys::FreeTypeGlyphRasteriser glyphs;
-    sys::SetGlyphRasteriser(&glyphs);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QUORVANE_BENCHMARK_MAIN()

@@ -5,13 +5,12 @@
 #include <memory>
 
 #include "app/SceneSetup.h"
+#include "bench/GlyphBenchmarkMain.h"
 #include "platform/egl/EglSurface.h"
-#include "platform/freetype/FreeTypeGlyphRasteriser.h"
 #include "render/GLContext.h"
 #include "scene/Scene.h"
 #include "scene/SceneSeed.h"
 #include "settings/Settings.h"
-#include "system/GlyphRasteriser.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryProfileStore.h"
 
@@ -72,12 +71,4 @@ BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTi
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The console's glyphs, as the program has them.
-    static sys::FreeTypeGlyphRasteriser glyphs;
-    sys::SetGlyphRasteriser(&glyphs);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QUORVANE_BENCHMARK_MAIN()

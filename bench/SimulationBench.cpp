@@ -7,18 +7,17 @@
 #include <algorithm>
 #include <memory>
 
+#include "bench/GlyphBenchmarkMain.h"
 #include "common/Random.h"
 #include "objects/Ball.h"
 #include "objects/Explosion.h"
 #include "objects/SceneWorld.h"
 #include "objects/SpinLight.h"
 #include "platform/egl/EglSurface.h"
-#include "platform/freetype/FreeTypeGlyphRasteriser.h"
 #include "resources/ResourceIds.h"
 #include "scene/BoltBatch.h"
 #include "scene/PairPass.h"
 #include "settings/SaverValues.h"
-#include "system/GlyphRasteriser.h"
 
 namespace {
 
@@ -189,12 +188,4 @@ BENCHMARK(BM_ObjectPasses)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The console's glyphs, as the program has them.
-    static sys::FreeTypeGlyphRasteriser glyphs;
-    sys::SetGlyphRasteriser(&glyphs);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QUORVANE_BENCHMARK_MAIN()
