@@ -74,11 +74,18 @@ start_saver() {
 # Waits up to $2 s for the picture of the monitor whose left edge is $3 to change within
 # half a second; $1 names it.
 wait_for_motion() {
-    local diff
-    for _ in $(seq $(($2 * 2))); do
+    # A deadline, not a count: a screenshot takes a good part of a second under load.
+    local diff end=$((SECONDS + $2))
+    while [ "$SECONDS" -lt "$end" ]; do
         monitor_shot a "$3"
         sleep 0.5
         monitor_shot b "$3"
+        # Black or a picture, never the desktop's one colour: not while a scene starts, nor
+        # when it takes a cover's place.
+        if [ "$(convert "$WORK/b.png" -format '%k' info:)" = 1 ] &&
+            [ "$(convert "$WORK/b.png" -format '%[max]' info:)" != 0 ]; then
+            fail "the $1 monitor shows the desktop: $(pixel "$WORK/b.png" 512 384)"
+        fi
         diff=$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1 || true)
         if [ "${diff%%.*}" -gt 1000 ] 2>/dev/null; then
             echo "the scene moves on the $1 monitor ($diff pixels changed in 0.5 s)"
