@@ -133,6 +133,19 @@ eval "$(xdotool getwindowgeometry --shell "$scene")"
 cover=$(xdotool search --onlyvisible --name '^Quorvane 2.0 cover$' 2>/dev/null || true)
 [ -z "$cover" ] || fail "the cover stays under the second monitor's scene: '$cover'"
 wait_for_motion first 10 0
+# P pauses every scene at once: neither monitor's picture changes any more.
+xdotool key p
+sleep 1
+import -window root "$WORK/paused-a.png"
+sleep 1
+import -window root "$WORK/paused-b.png"
+for monitor in "first 0" "second 1024"; do
+    read -r name left <<<"$monitor"
+    changed=$(compare -metric AE -crop "1024x768+$left+0" "$WORK/paused-a.png" \
+        "$WORK/paused-b.png" null: 2>&1 || true)
+    [ "${changed%%.*}" = 0 ] ||
+        fail "the $name monitor's scene runs on after P: $changed pixels changed"
+done
 xdotool key x
 expect_end "a key with the pointer on the second monitor's scene"
 
