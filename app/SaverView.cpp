@@ -8,9 +8,22 @@
 #include "system/Clock.h"
 #include "system/Quit.h"
 
+namespace {
+// The view whose scene's context is current on the (one) thread that draws.
+const SaverView* currentView = nullptr;
+}  // namespace
+
 SaverView::SaverView(sys::ProfileStore& store) : store_(store) {}
 
-SaverView::~SaverView() = default;
+SaverView::~SaverView() {
+    if (currentView == this) currentView = nullptr;
+}
+
+void SaverView::MakeCurrent() {
+    if (currentView == this || !scene_) return;
+    scene_->glContext->MakeCurrent();
+    currentView = this;
+}
 
 int64_t SaverView::Now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -21,6 +34,7 @@ int64_t SaverView::Now() {
 bool SaverView::Build(sys::GLSurface* surface) {
     building_ = true;
     if (!scene_) scene_ = std::make_unique<Scene>(surface);
+    currentView = this;  // the scene's constructor made its context current
     if (!scene_->glContext->created) {
         // Its message has been shown. Nothing can ever be drawn, so no frame would show
         // what ends the run: end it now, restoring the mode.
@@ -59,7 +73,10 @@ void SaverView::Resize(int width, int height) {
 }
 
 void SaverView::ApplySize(int width, int height) {
-    if (scene_) scene_->Resize(width, height);
+    if (scene_) {
+        MakeCurrent();
+        scene_->Resize(width, height);
+    }
     const int64_t period = FramePacer::Period(frameDelay_, maxFps_, width, height);
     if (period != pacer_.period()) pacer_.SetPeriod(period);
 }
@@ -72,6 +89,7 @@ void SaverView::Frame() {
     if (!CanDraw()) return;
     if (pacer_.period() > 0) nextFrameAt_ = pacer_.FrameStarted(Now());
     drawing_ = true;
+    MakeCurrent();
     scene_->Render();
     drawing_ = false;
     // A size that came while the frame was drawn (a message box's loop runs events).
@@ -105,5 +123,9 @@ bool SaverView::MouseMoved(const void* window, float x, float y) {
 
 void SaverView::Destroy() {
     running = false;
+    // The context's end releases whatever is current: the next view to draw makes its
+    // own current again.
+    if (scene_) MakeCurrent();
     scene_.reset();
+    currentView = nullptr;
 }
