@@ -11,6 +11,9 @@
 namespace {
 // The view whose scene's context is current on the (one) thread that draws.
 const SaverView* currentView = nullptr;
+// Views building their scenes: a start-up runs the event loop while it draws into its own
+// context, and no other view's frame may come between.
+int buildingViews = 0;
 }  // namespace
 
 SaverView::SaverView(sys::ProfileStore& store) : store_(store) {}
@@ -33,12 +36,19 @@ int64_t SaverView::Now() {
 
 bool SaverView::Build(sys::GLSurface* surface) {
     building_ = true;
+    ++buildingViews;
+    struct Built {
+        SaverView& view;
+        ~Built() {
+            view.building_ = false;
+            --buildingViews;
+        }
+    } built{*this};
     if (!scene_) scene_ = std::make_unique<Scene>(surface);
     currentView = this;  // the scene's constructor made its context current
     if (!scene_->glContext->created) {
         // Its message has been shown. Nothing can ever be drawn, so no frame would show
         // what ends the run: end it now, restoring the mode.
-        building_ = false;
         sys::RequestQuit(0);
         return false;
     }
@@ -48,7 +58,6 @@ bool SaverView::Build(sys::GLSurface* surface) {
     scene_->glContext->width = clientWidth;
     scene_->glContext->height = clientHeight;
     scene_->Init();
-    building_ = false;
     running = true;
     return true;
 }
@@ -82,7 +91,8 @@ void SaverView::ApplySize(int width, int height) {
 }
 
 bool SaverView::CanDraw() const {
-    return scene_ && running && !building_ && !sys::QuitRequested() && !sys::DrawingStopped();
+    return scene_ && running && buildingViews == 0 && !sys::QuitRequested() &&
+           !sys::DrawingStopped();
 }
 
 void SaverView::Frame() {
