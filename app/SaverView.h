@@ -79,6 +79,8 @@ public:
 private:
     bool Apply(input::KeyAction action);
     void ApplySize(int width, int height);
+    // With a view per monitor the thread's GL context is whichever view drew last.
+    void MakeCurrent();
 
     sys::ProfileStore& store_;
     std::unique_ptr<Scene> scene_;
