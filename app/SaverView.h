@@ -73,6 +73,8 @@ public:
     // Client size in the screen's pixels, as the window was created.
     int clientWidth = 0;
     int clientHeight = 0;
+    // Which of the saver's monitors the view shows: 0 the primary one.
+    int monitor = 0;
     // False while paused (and before the scene is whole).
     bool running = false;
 
