@@ -97,10 +97,9 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
         setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         // Another monitor's scene on X11 goes where that monitor is, whatever screens Qt
         // knows of, as the black covers do.
-        if (leader_ && !qtsession::OnWayland()) setFlags(flags() | Qt::BypassWindowManagerHint);
-        // The keyboard stays with the saver's own window: a focus that went elsewhere
-        // would end the run.
-        if (leader_) setFlags(flags() | Qt::WindowDoesNotAcceptFocus);
+        // The keyboard stays with the saver's own window, which the watcher hears.
+        if (leader_ && !qtsession::OnWayland())
+            setFlags(flags() | Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
         const QImage cursor = ImageFromDib(sys::GetResources().FindCursor(res::kCursor));
         setCursor(cursor.isNull() ? QCursor(Qt::BlankCursor)
                                   : QCursor(QPixmap::fromImage(cursor), 0, 0));
@@ -144,7 +143,7 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
     }
     if (sys::QuitRequested()) return true;
     if (!leader_) launch_trace::SceneBuilt();
-    surface_->sceneBuilt = true;
+    surface_->sceneBuilt = !leader_;
     surface_->HoldFrames(qtsession::OnWayland());
     // Nobody sees frames drawn while the monitors sleep.
     if (fullScreen && !qtsession::OnWayland()) powerCheck_.start(1000, this);
@@ -277,7 +276,10 @@ void SaverWnd::RunFrame() {
     // them back; none before the scene is whole (Create asks for the first).
     if (destroyed_ || view.Building() || hidden_ || !isExposed()) return;
     // The compositor asks for a picture: the one drawn while it waited goes first.
-    if (surface_) surface_->PresentHeld();
+    if (surface_ && surface_->Holding()) {
+        view.MakeCurrent();
+        surface_->PresentHeld();
+    }
     if (!view.running) return;
     if (view.CanDraw() && !leader_) launch_trace::FrameStarted();
     view.Frame();
@@ -394,6 +396,8 @@ void SaverWnd::AfterInput(bool close) {
     }
     if (view.running)
         ScheduleFrame();
-    else if (surface_)
+    else if (surface_ && surface_->Holding()) {
+        view.MakeCurrent();
         surface_->PresentHeld();  // paused: the last picture drawn stays on screen
+    }
 }

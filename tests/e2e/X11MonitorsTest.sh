@@ -29,16 +29,19 @@ colour_of() {
     convert "$WORK/shot.png" -crop "$1" -format "%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]" info:
 }
 
-# Fails unless the region shows a moving picture that is not the desktop.
+# Fails unless the region shows a moving picture that is not the desktop within 30 s
+# (another monitor's scene starts after the first one's).
 expect_scene() {
     local first second r g
-    first=$(colour_of "$1")
-    sleep 1
-    second=$(colour_of "$1")
-    [ "$first" != "$second" ] || fail "the scene on $2 does not move ($first)"
-    read -r r g _ <<<"$second"
-    awk -v r="$r" -v g="$g" 'BEGIN { exit !(r < 0.9 || g > 0.1) }' ||
-        fail "$2 shows the desktop: $second"
+    for _ in $(seq 30); do
+        first=$(colour_of "$1")
+        sleep 1
+        second=$(colour_of "$1")
+        read -r r g _ <<<"$second"
+        [ "$first" != "$second" ] && awk -v r="$r" -v g="$g" 'BEGIN { exit !(r < 0.9 || g > 0.1) }' &&
+            return 0
+    done
+    fail "$2 shows no moving scene ($first, then $second)"
 }
 
 # The second monitor black by default, with a scene of its own with AllMonitors=1.
