@@ -44,7 +44,7 @@ bool SaverView::Build(sys::GLSurface* surface) {
             --buildingViews;
         }
     } built{*this};
-    if (!scene_) scene_ = std::make_unique<Scene>(surface);
+    if (!scene_) scene_ = std::make_unique<Scene>(surface, monitor);
     currentView = this;  // the scene's constructor made its context current
     if (!scene_->glContext->created) {
         // Its message has been shown. Nothing can ever be drawn, so no frame would show
