@@ -5,7 +5,6 @@
 #include "app/win32/SaverWnd.h"
 #include "platform/win32/WglSurface.h"
 #include "scene/Scene.h"
-#include "scene/SceneSeed.h"
 #include "system/Quit.h"
 
 namespace {
@@ -84,6 +83,8 @@ std::optional<MonitorScenes::Rect> MonitorScenes::BuildNext(const SaverView& pri
     auto entry = std::make_unique<Entry>(store_);
     entry->place = r;
     entry->view.modeName = primary.modeName;
+    // A world of its own, replayed by the same seed.
+    entry->view.monitor = ++monitorsSeen_;
     entry->view.clientWidth = r.Width();
     entry->view.clientHeight = r.Height();
     // Hidden until its scene is whole; like a cover it never takes the activation, so the
@@ -98,12 +99,8 @@ std::optional<MonitorScenes::Rect> MonitorScenes::BuildNext(const SaverView& pri
     if (!e.window) return std::nullopt;
     SetWindowLongPtrW(e.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     e.surface = std::make_unique<WglSurface>(e.window, WglSurface::Show::Later);
-    // A world of its own: scenes started within one second would otherwise be the same.
-    SetSceneSeedGuest(SceneGuest{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(e.window)),
-                                 GetCurrentProcessId()});
-    const bool built = saver_.Build(e.view, e.surface.get());
-    SetSceneSeedGuest(std::nullopt);
-    if (!built || sys::QuitRequested() || sys::DrawingStopped()) return std::nullopt;
+    if (!e.view.Build(e.surface.get()) || sys::QuitRequested() || sys::DrawingStopped())
+        return std::nullopt;
     // P and F steer every scene together.
     e.view.running = primary.running;
     if (primary.GetScene())
@@ -111,7 +108,7 @@ std::optional<MonitorScenes::Rect> MonitorScenes::BuildNext(const SaverView& pri
     e.view.Started();
     SetWindowPos(e.window, HWND_TOPMOST, r.left, r.top, r.Width(), r.Height(),
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    saver_.Draw(e.view);
+    e.view.Frame();
     e.shown = true;
     return r;
 }
@@ -127,7 +124,7 @@ bool MonitorScenes::Busy() const {
 }
 
 void MonitorScenes::Release(Entry& entry) {
-    saver_.Destroy(entry.view);
+    entry.view.Destroy();
     entry.surface.reset();
     if (entry.window) {
         // Messages of its end (focus, activation) are not the user's input.

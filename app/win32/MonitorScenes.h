@@ -72,4 +72,5 @@ private:
     sys::ProfileStore& store_;
     std::vector<std::unique_ptr<Entry>> scenes_;
     std::vector<Rect> wanted_;
+    int monitorsSeen_ = 0;  // each scene's number among the monitors, for its seed
 };

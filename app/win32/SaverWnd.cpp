@@ -9,9 +9,7 @@
 #include "app/win32/ScreenCovers.h"
 #include "platform/win32/ResourceIcon.h"
 #include "platform/win32/WglSurface.h"
-#include "render/GLContext.h"
 #include "resources/ResourceIds.h"
-#include "scene/Scene.h"
 #include "system/Alerts.h"
 #include "system/DisplayModes.h"
 #include "system/Quit.h"
@@ -74,7 +72,7 @@ SaverWnd::SaverWnd(sys::ProfileStore& store) : view(store), store_(store) {
 SaverWnd::~SaverWnd() {
     StopPolling();
     scenes_.reset();
-    Destroy(view);
+    view.Destroy();
     surface_.reset();
     covers_.reset();
     if (hwnd_) {
@@ -111,44 +109,24 @@ bool SaverWnd::Create(DWORD exStyle, DWORD style, const RECT& rect, HWND parent)
 void SaverWnd::OnCreate() {
     surface_ = std::make_unique<WglSurface>(
         hwnd_, FullScreen() ? WglSurface::Show::Foreground : WglSurface::Show::InPlace);
-    Build(view, surface_.get());
-}
-
-bool SaverWnd::Build(SaverView& target, sys::GLSurface* surface) {
-    // The scene's constructor makes its context current.
-    const bool built = target.Build(surface);
-    current_ = built ? &target : nullptr;
-    return built;
-}
-
-void SaverWnd::UseContext(SaverView* target) {
-    if (!target || target == current_ || !target->GetScene()) return;
-    target->GetScene()->glContext->MakeCurrent();
-    current_ = target;
-}
-
-void SaverWnd::Draw(SaverView& target) {
-    UseContext(&target);
-    target.Frame();
+    view.Build(surface_.get());
 }
 
 void SaverWnd::Resize(SaverView& target, int width, int height) {
-    SaverView* const was = current_;
-    UseContext(&target);
     target.Resize(width, height);
-    UseContext(was);
-}
-
-void SaverWnd::Destroy(SaverView& target) {
-    // The context goes, and with it whichever one was current.
-    target.Destroy();
-    current_ = nullptr;
+    // A size can come while another view builds or draws (a peek delivers the messages
+    // sent to any window): that one goes on in its own context.
+    if (view.Busy() && &view != &target) view.MakeCurrent();
+    if (scenes_)
+        for (int i = 0; i < scenes_->Count(); ++i)
+            if (SaverView& other = scenes_->View(i); other.Busy() && &other != &target)
+                other.MakeCurrent();
 }
 
 void SaverWnd::DestroyWindow() {
     StopPolling();
     scenes_.reset();
-    Destroy(view);
+    view.Destroy();
     surface_.reset();
     covers_.reset();
     if (hwnd_) ::DestroyWindow(hwnd_);
@@ -207,15 +185,15 @@ bool SaverWnd::WantsFrame() const {
 void SaverWnd::OnPaint() {
     if (!scenes_) {
         if (!OwnFrameWanted()) return;
-        Draw(view);
+        view.Frame();
         FollowFramePeriod();
         return;
     }
     if (followPending_ && !AnyBusy()) FollowMonitors();
-    if (OwnFrameWanted() && MsUntilFrame(view) == 0) Draw(view);
+    if (OwnFrameWanted() && MsUntilFrame(view) == 0) view.Frame();
     for (int i = 0; i < scenes_->Count(); ++i) {
         SaverView& other = scenes_->View(i);
-        if (scenes_->Shown(i) && other.CanDraw() && MsUntilFrame(other) == 0) Draw(other);
+        if (scenes_->Shown(i) && other.CanDraw() && MsUntilFrame(other) == 0) other.Frame();
     }
     // One at a time, between frames, once the primary monitor's scene runs.
     if (OwnFrameWanted() && scenes_->Pending()) BuildNextScene();
@@ -400,7 +378,7 @@ LRESULT SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // its window still exists.
             StopPolling();
             scenes_.reset();
-            Destroy(view);
+            view.Destroy();
             surface_.reset();
             covers_.reset();
             // The screen's mode comes back with the window, whatever happens on the way out.

@@ -48,13 +48,9 @@ public:
     // Milliseconds until a frame budget lets the next frame start; 0 when one may now.
     DWORD MsUntilNextFrame() const;
 
-    // Each view draws into a context of its own; these make it current first, at the cost
-    // of a comparison while it already is (always, on one monitor).
-    bool Build(SaverView& target, sys::GLSurface* surface);
-    void Draw(SaverView& target);
-    // Another view's context stays current for a frame or a build this comes during.
+    // A new size of `target`'s window; a frame or a build it comes during keeps its own
+    // context current.
     void Resize(SaverView& target, int width, int height);
-    void Destroy(SaverView& target);
 
     bool FullScreen() const { return view.FullScreen(); }
     HWND Handle() const { return hwnd_; }
@@ -82,7 +78,6 @@ private:
     // Some view is building or drawing: the thread is away from its loop.
     bool AnyBusy() const;
     bool OwnFrameWanted() const;
-    void UseContext(SaverView* target);
     // Covers and scenes fit the monitors as they are now.
     void FollowMonitors();
     void BuildNextScene();
@@ -94,9 +89,8 @@ private:
     std::unique_ptr<ScreenCovers> covers_;
     std::unique_ptr<MonitorScenes> scenes_;  // null unless every monitor shows a scene
     sys::ProfileStore& store_;
-    SaverView* current_ = nullptr;  // whose GL context is current
-    bool followPending_ = false;    // the monitors changed while a view was busy
-    bool creating_ = false;         // inside WM_CREATE
-    bool closePending_ = false;     // asked to close inside WM_CREATE
-    bool fineTimer_ = false;        // the system's timer runs at 1 ms
+    bool followPending_ = false;  // the monitors changed while a view was busy
+    bool creating_ = false;       // inside WM_CREATE
+    bool closePending_ = false;   // asked to close inside WM_CREATE
+    bool fineTimer_ = false;      // the system's timer runs at 1 ms
 };
