@@ -73,7 +73,8 @@ void SaverView::Started() {
 
 void SaverView::Resize(int width, int height) {
     if (!scene_) return;
-    if (Busy()) {
+    // While another view builds, its context must stay current: the size waits too.
+    if (Busy() || buildingViews > 0) {
         pendingWidth_ = width;
         pendingHeight_ = height;
         return;
@@ -97,6 +98,11 @@ bool SaverView::CanDraw() const {
 
 void SaverView::Frame() {
     if (!CanDraw()) return;
+    // A size held while another view built.
+    if (pendingWidth_ > 0) {
+        ApplySize(pendingWidth_, pendingHeight_);
+        pendingWidth_ = pendingHeight_ = 0;
+    }
     if (pacer_.period() > 0) nextFrameAt_ = pacer_.FrameStarted(Now());
     drawing_ = true;
     MakeCurrent();

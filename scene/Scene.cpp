@@ -29,7 +29,7 @@ constexpr double kMaxAnimationStep = 0.25;
 
 int ConsoleCellHeight(int windowHeight) { return static_cast<int>(windowHeight * (1.0 / 30.0)); }
 
-Scene::Scene(sys::GLSurface* window, int monitor) {
+Scene::Scene(sys::GLSurface* window, int monitor) : monitor(monitor) {
     SeedRandom(MonitorSceneSeed(SceneSeed(), monitor));
 
     glContext = std::make_unique<GLContext>();

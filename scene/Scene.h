@@ -29,6 +29,8 @@ public:
     // `monitor`: which of the saver's monitors it shows (0 the primary one), for a
     // world of its own.
     explicit Scene(sys::GLSurface* window, int monitor = 0);
+    // Which of the saver's monitors it shows; its world's seed follows.
+    const int monitor;
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

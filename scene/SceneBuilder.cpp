@@ -75,7 +75,7 @@ void SceneBuilder::Build() {
     const SaverValues& s = scene.settings;
     ObjectList& objects = scene.world.SceneObjects;
     scene.cameraRotation = Vec3(0, 0, 0);
-    SeedRandom(SceneSeed());
+    SeedRandom(MonitorSceneSeed(SceneSeed(), scene.monitor));
 
     // The console's font is read and rasterised on a thread of its own meanwhile.
     const int cellHeight = ConsoleCellHeight(scene.glContext->height);

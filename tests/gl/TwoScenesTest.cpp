@@ -22,9 +22,9 @@ constexpr int kW = 96, kH = 64;
 // One scene on a surface of its own, built as the saver window builds it; each scene has
 // its own context, so a frame of one must make that context current first.
 struct OwnScene {
-    OwnScene(uint32_t seed, int balls, int lights) : surface(kW, kH) {
+    OwnScene(uint32_t seed, int balls, int lights, int monitor = 0) : surface(kW, kH) {
         SetSceneSeedOverride(seed);
-        scene = std::make_unique<Scene>(&surface);
+        scene = std::make_unique<Scene>(&surface, monitor);
         MemoryProfileStore store;
         ApplySettingsToScene(store, *scene, false);
         scene->settings.verbose = false;
@@ -105,4 +105,26 @@ TEST(TwoScenes, EachSceneOwnsItsWorldAndFrames) {
     clock.Advance(40);
     EXPECT_TRUE(ShowsSomething(a.Frame()));
     EXPECT_EQ(a.scene->frameState.frameCount, frames + 2.0);
+}
+
+// One pinned seed: each monitor's scene builds a world of its own, and the same monitor
+// builds the same world again.
+TEST(TwoScenes, EachMonitorBuildsItsOwnWorldFromOneSeed) {
+    FakeClock clock;
+    auto ballPlaces = [](const OwnScene& own) {
+        std::vector<float> places;
+        for (const auto& o : own.scene->world.SceneObjects)
+            if (o->kind == KindBall) {
+                places.push_back(o->position.x);
+                places.push_back(o->position.y);
+                places.push_back(o->position.z);
+            }
+        return places;
+    };
+    const OwnScene primary(7, 4, 1, 0);
+    const OwnScene second(7, 4, 1, 1);
+    const OwnScene secondAgain(7, 4, 1, 1);
+    ASSERT_EQ(ballPlaces(primary).size(), 12u);
+    EXPECT_NE(ballPlaces(primary), ballPlaces(second));
+    EXPECT_EQ(ballPlaces(second), ballPlaces(secondAgain));
 }
