@@ -14,9 +14,9 @@ namespace {
 // Up to the default detail a ball keeps a sphere of its own (see DrawSphere).
 constexpr int kOwnListDetail = 10;
 // How far in pixels a finer ball's outline may stray from the circle.
-constexpr double kSilhouetteError = 0.1;
+constexpr double kSilhouetteError = 0.3;
 // How far apart in pixels a finer wire ball's lines may be drawn.
-constexpr double kWireSpacing = 2.0;
+constexpr double kWireSpacing = 3.0;
 constexpr double kPi = 3.14159265358979;
 
 // Stops a texture choice that could otherwise draw forever (every enabled texture
