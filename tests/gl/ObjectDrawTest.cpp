@@ -268,8 +268,8 @@ TEST_F(ObjectDraw, AKeptSphereFollowsEveryChangeOfShape) {
 // default detail the picture is GLU's sphere to the byte; finer ones keep its outline and
 // shading within a few levels on average over the ball (a wrong scale, lost normals or a
 // missing style would be tens of levels off), in every style, near and far. A small wire
-// ball strays most: its sparser mesh is its picture. Over a whole frame of 200 balls the
-// difference is well under a level (bench/compare_frames.sh).
+// ball strays most: its sparser mesh is its picture. Over a whole frame of 200 balls at
+// detail 50 the difference stays under a level.
 TEST_F(ObjectDraw, SharedSpheresDrawAsGLUsOwn) {
     struct Case {
         int detail;
