@@ -8,9 +8,25 @@
 #include "system/Clock.h"
 #include "system/Quit.h"
 
+namespace {
+// The view whose scene's context is current on the (one) thread that draws.
+const SaverView* currentView = nullptr;
+// Views building their scenes: a start-up runs the event loop while it draws into its own
+// context, and no other view's frame may come between.
+int buildingViews = 0;
+}  // namespace
+
 SaverView::SaverView(sys::ProfileStore& store) : store_(store) {}
 
-SaverView::~SaverView() = default;
+SaverView::~SaverView() {
+    if (currentView == this) currentView = nullptr;
+}
+
+void SaverView::MakeCurrent() {
+    if (currentView == this || !scene_) return;
+    scene_->glContext->MakeCurrent();
+    currentView = this;
+}
 
 int64_t SaverView::Now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -20,11 +36,19 @@ int64_t SaverView::Now() {
 
 bool SaverView::Build(sys::GLSurface* surface) {
     building_ = true;
-    if (!scene_) scene_ = std::make_unique<Scene>(surface);
+    ++buildingViews;
+    struct Built {
+        SaverView& view;
+        ~Built() {
+            view.building_ = false;
+            --buildingViews;
+        }
+    } built{*this};
+    if (!scene_) scene_ = std::make_unique<Scene>(surface, monitor);
+    currentView = this;  // the scene's constructor made its context current
     if (!scene_->glContext->created) {
         // Its message has been shown. Nothing can ever be drawn, so no frame would show
         // what ends the run: end it now, restoring the mode.
-        building_ = false;
         sys::RequestQuit(0);
         return false;
     }
@@ -34,7 +58,6 @@ bool SaverView::Build(sys::GLSurface* surface) {
     scene_->glContext->width = clientWidth;
     scene_->glContext->height = clientHeight;
     scene_->Init();
-    building_ = false;
     running = true;
     return true;
 }
@@ -59,19 +82,24 @@ void SaverView::Resize(int width, int height) {
 }
 
 void SaverView::ApplySize(int width, int height) {
-    if (scene_) scene_->Resize(width, height);
+    if (scene_) {
+        MakeCurrent();
+        scene_->Resize(width, height);
+    }
     const int64_t period = FramePacer::Period(frameDelay_, maxFps_, width, height);
     if (period != pacer_.period()) pacer_.SetPeriod(period);
 }
 
 bool SaverView::CanDraw() const {
-    return scene_ && running && !building_ && !sys::QuitRequested() && !sys::DrawingStopped();
+    return scene_ && running && buildingViews == 0 && !sys::QuitRequested() &&
+           !sys::DrawingStopped();
 }
 
 void SaverView::Frame() {
     if (!CanDraw()) return;
     if (pacer_.period() > 0) nextFrameAt_ = pacer_.FrameStarted(Now());
     drawing_ = true;
+    MakeCurrent();
     scene_->Render();
     drawing_ = false;
     // A size that came while the frame was drawn (a message box's loop runs events).
@@ -105,5 +133,9 @@ bool SaverView::MouseMoved(const void* window, float x, float y) {
 
 void SaverView::Destroy() {
     running = false;
+    // The context's end releases whatever is current: the next view to draw makes its
+    // own current again.
+    if (scene_) MakeCurrent();
     scene_.reset();
+    currentView = nullptr;
 }

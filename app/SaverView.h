@@ -53,6 +53,10 @@ public:
     int64_t NextFrameAt() const { return nextFrameAt_; }
     static int64_t Now();
 
+    // Makes the scene's context current, where another view's is (a view per monitor):
+    // before the window presents a frame it held.
+    void MakeCurrent();
+
     // Back from a time nobody saw (hidden, unmapped): it is not animation time.
     void ResumeAnimation();
 
@@ -73,6 +77,8 @@ public:
     // Client size in the screen's pixels, as the window was created.
     int clientWidth = 0;
     int clientHeight = 0;
+    // Which of the saver's monitors the view shows: 0 the primary one.
+    int monitor = 0;
     // False while paused (and before the scene is whole).
     bool running = false;
 

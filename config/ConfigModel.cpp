@@ -91,6 +91,13 @@ constexpr ConfigModel::Switch kSwitches[] = {
      {271, 269, 272, 271},
      "Particle Ball Interaction ON",
      "Particle Ball Interaction OFF"},
+    {1061,
+     &ConfigValues::allMonitors,
+     Group::None,
+     {273, 275, 274, 275},
+     {275, 273, 276, 275},
+     "All Monitors ON: a scene on every monitor",
+     "All Monitors OFF: the scene on the primary monitor, the others black"},
 };
 
 constexpr ConfigModel::FixedButton kFixedButtons[] = {

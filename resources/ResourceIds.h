@@ -17,7 +17,7 @@ constexpr int kLogo = 190;
 constexpr int kSkin = 182;
 constexpr int kAboutPicture = 260;
 constexpr int kFirstFace = 201;
-constexpr int kLastFace = 272;
+constexpr int kLastFace = 276;
 
 constexpr int kIcon = 128;
 constexpr int kCursor = 200;

@@ -29,8 +29,8 @@ constexpr double kMaxAnimationStep = 0.25;
 
 int ConsoleCellHeight(int windowHeight) { return static_cast<int>(windowHeight * (1.0 / 30.0)); }
 
-Scene::Scene(sys::GLSurface* window) {
-    SeedRandom(SceneSeed());
+Scene::Scene(sys::GLSurface* window, int monitor) {
+    SeedRandom(MonitorSceneSeed(SceneSeed(), monitor));
 
     glContext = std::make_unique<GLContext>();
     glContext->window = window;

@@ -26,7 +26,9 @@ int ConsoleCellHeight(int windowHeight);
 // nobody configures has the option table's defaults.
 class Scene {
 public:
-    explicit Scene(sys::GLSurface* window);
+    // `monitor`: which of the saver's monitors it shows (0 the primary one), for a
+    // world of its own.
+    explicit Scene(sys::GLSurface* window, int monitor = 0);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

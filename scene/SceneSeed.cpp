@@ -26,6 +26,10 @@ uint32_t GuestSceneSeed(uint32_t seconds, const SceneGuest& guest) {
     return Mix(seconds ^ Mix(guest.hostWindow ^ Mix(guest.processId)));
 }
 
+uint32_t MonitorSceneSeed(uint32_t seed, int monitor) {
+    return monitor == 0 ? seed : Mix(seed ^ Mix(static_cast<uint32_t>(monitor)));
+}
+
 uint32_t SceneSeed() {
     if (seedOverride) return *seedOverride;
     const auto seconds = static_cast<uint32_t>(std::time(nullptr));

@@ -19,3 +19,6 @@ void SetSceneSeedGuest(std::optional<SceneGuest> guest);
 uint32_t SceneSeed();
 // The seed of `guest` started at `seconds`.
 uint32_t GuestSceneSeed(uint32_t seconds, const SceneGuest& guest);
+// The seed of the scene on the saver's `monitor`th other monitor (0: the primary one,
+// whose seed is `seed` itself): each monitor its own world, replayed by the same seed.
+uint32_t MonitorSceneSeed(uint32_t seed, int monitor);

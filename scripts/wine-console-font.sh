@@ -6,8 +6,7 @@
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX names the prefix}"
 bash "$(dirname "$0")/install-deps.sh" fonts-liberation
-wine=wine
-[ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
+wine="$(dirname "$0")/wine.sh"
 # Output to a file: a Wine helper started here could hold a caller's pipe open.
 WINEDEBUG=${WINEDEBUG:--all} "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
   /v 'Courier New' /t REG_SZ /d 'Liberation Mono' /f >"$WINEPREFIX/.quorvane-font.log" 2>&1 \

@@ -12,8 +12,7 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 ready="$WINEPREFIX/.quorvane-ready"
 [ -f "$ready" ] && exit 0
 
-wine=wine
-[ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
+wine="$here/scripts/wine.sh"
 mkdir -p "$WINEPREFIX"
 # Tests started together wait for the first one to finish the prefix.
 exec 9>"$WINEPREFIX/.quorvane-lock"

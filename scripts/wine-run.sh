@@ -8,8 +8,4 @@ export WINEPREFIX=${WINEPREFIX:-$here/build-windows/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 [ -f "$WINEPREFIX/.quorvane-ready" ] || bash "$here/scripts/wine-prefix.sh"
-# The 64-bit loader directly: the wine wrapper complains on every start about the 32-bit
-# half that 64-bit programs do not need.
-wine=wine
-[ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
-exec "$wine" "$@"
+exec "$here/scripts/wine.sh" "$@"

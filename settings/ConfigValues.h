@@ -11,6 +11,7 @@ struct ConfigValues {
     bool wood = true, marble = true, checker2 = true, checker1 = true, luxo = true;
     bool solid = true, texture = true, wireframe = true;
     bool showFps = false, verboseStartup = true, interaction = false;
+    bool allMonitors = false;
     uint32_t balls = 0;
     float gravity = 0;
     uint32_t lights = 0;

@@ -61,6 +61,12 @@ constexpr Option kOptions[] = {
      "Print the start-up console."},
     {"Interact", K::Flag, 0, 0, 1, 1060, "interact", "Particle ball interaction",
      "Particles and balls interact."},
+    // Hosts run a saver on each monitor themselves: their settings tools leave this out.
+    {"AllMonitors", K::Flag, 0, 0, 1, 1061, "all-monitors", "Scene on every monitor",
+     "Full screen shows the scene on every monitor, not only on the primary one with the "
+     "others black. A host runs a saver on each monitor itself, so for a host's run it "
+     "changes nothing.",
+     HostControl::None},
     {"FrameDelay", K::Count, 0, 0, 100000, 0, "delay", "Frame rate",
      "Shortest time from one frame to the next, in microseconds (XScreenSaver's delay); 0 for "
      "no limit.",

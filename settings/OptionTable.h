@@ -36,8 +36,8 @@ struct Option {
     HostControl hostControl = HostControl::Plain;
 };
 
-// Every setting from NoBalls to Interact, in the store's order, then the frame budget,
-// which has no control in the dialog.
+// Every setting from NoBalls to Interact, in the store's order, AllMonitors, then the
+// frame budget, which has no control in the dialog.
 std::span<const Option> Options();
 // nullptr when the name is not a setting of the table.
 const Option* FindOption(std::string_view setting);

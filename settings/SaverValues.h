@@ -27,6 +27,8 @@ struct SaverValues {
     Vec3 backgroundColour1{Real("BgCo1R"), Real("BgCo1G"), Real("BgCo1B")};
     Vec3 backgroundColour2{Real("BgCo2R"), Real("BgCo2G"), Real("BgCo2B")};
     int titleTime = Whole("TiShowTi");
+    // Full screen: a scene on every monitor, or on the primary one with the others black.
+    bool allMonitors = Flag("AllMonitors");
     // The frame budget: microseconds from one frame to the next at the least, and frames
     // a second at the most; 0 each for no limit.
     int frameDelay = Whole("FrameDelay");

@@ -98,6 +98,7 @@ ConfigValues Settings::LoadForDialog(ProfileStore& store) {
     v.showFps = Flag(store, "TexFps");
     v.verboseStartup = Flag(store, "TexVerb");
     v.interaction = Flag(store, "Interact");
+    v.allMonitors = Flag(store, "AllMonitors");
     v.solid = Flag(store, "BaSolid");
     v.wireframe = Flag(store, "BaWire");
     v.texture = Flag(store, "BaText");
@@ -173,6 +174,7 @@ bool Settings::SaveAfterConfirmation(ProfileStore& store, const ConfigValues& v,
     WriteInt(store, "TexFps", v.showFps ? 1 : 0);
     WriteInt(store, "TexVerb", v.verboseStartup ? 1 : 0);
     WriteInt(store, "Interact", v.interaction ? 1 : 0);
+    WriteInt(store, "AllMonitors", v.allMonitors ? 1 : 0);
     WriteInt(store, "BaSolid", v.solid ? 1 : 0);
     WriteInt(store, "BaWire", v.wireframe ? 1 : 0);
     WriteInt(store, "BaText", v.texture ? 1 : 0);
@@ -237,6 +239,7 @@ SaverValues Settings::LoadForSaver(ProfileStore& store, bool preview) {
     v.backgroundColour2 = Vec3(RangedFloat(store, "BgCo2R"), RangedFloat(store, "BgCo2G"),
                                RangedFloat(store, "BgCo2B"));
     v.titleTime = static_cast<int>(Count(store, "TiShowTi"));
+    v.allMonitors = Flag(store, "AllMonitors");
     v.frameDelay = static_cast<int>(Count(store, "FrameDelay"));
     v.maxFps = static_cast<int>(Count(store, "MaxFps"));
     return v;

@@ -13,6 +13,7 @@
 #include "platform/x11/HostWatcher.h"
 #include "platform/x11/SingleSaverLock.h"
 #include "platform/x11/X11Host.h"
+#include "settings/Settings.h"
 #include "system/FaultGrace.h"
 #include "system/Quit.h"
 
@@ -114,7 +115,13 @@ bool SaverApp::CreateFullScreenWindow() {
         covers_ = std::make_unique<ScreenCovers>(*saverWnd, rect);
         saverWnd->coverWindows = covers_->WindowIds();
     }
-    return saverWnd->Create(rect, nullptr);
+    if (!saverWnd->Create(rect, nullptr)) return false;
+    // The other monitors' scenes start once the primary one's is whole: the monitors
+    // stay black meanwhile.
+    if (saverWnd->GetScene() && !sys::QuitRequested() &&
+        Settings::LoadForSaver(store_, false).allMonitors)
+        covers_->ShowScenes(store_);
+    return true;
 }
 
 SaverAppCore::GuestWindow SaverApp::CreateHostWindow(uint32_t hostWindow) {

@@ -72,6 +72,17 @@ SaverWnd::SaverWnd(sys::ProfileStore& store) : view(store) {
     if (!icon.isNull()) setIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
+SaverWnd::SaverWnd(sys::ProfileStore& store, SaverWnd& leader) : SaverWnd(store) {
+    leader_ = &leader;
+}
+
+void SaverWnd::AddCompanion(SaverWnd* companion) {
+    companions_.push_back(companion);
+    if (watcher_) watcher_->Watch(static_cast<uint32_t>(companion->winId()));
+}
+
+void SaverWnd::RemoveCompanion(SaverWnd* companion) { std::erase(companions_, companion); }
+
 SaverWnd::~SaverWnd() {
     frameTimer_.reset();
     watcher_.reset();
@@ -84,6 +95,11 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
     setTitle(QStringLiteral("Quorvane 2.0"));
     if (fullScreen) {
         setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        // Another monitor's scene on X11 goes where that monitor is, whatever screens Qt
+        // knows of, as the black covers do.
+        // The keyboard stays with the saver's own window, which the watcher hears.
+        if (leader_ && !qtsession::OnWayland())
+            setFlags(flags() | Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
         const QImage cursor = ImageFromDib(sys::GetResources().FindCursor(res::kCursor));
         setCursor(cursor.isNull() ? QCursor(Qt::BlankCursor)
                                   : QCursor(QPixmap::fromImage(cursor), 0, 0));
@@ -101,9 +117,12 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
         sys::GetAlerts().Show("Can't initalise Window ..", "CreateEx Error", sys::AlertIcon::Error);
         return false;
     }
-    surface_ = std::make_unique<QtWindowSurface>(this, fullScreen);
+    // A compositor puts a full-screen window on the output it was given; on X11 another
+    // monitor's scene keeps the geometry it was given.
+    surface_ =
+        std::make_unique<QtWindowSurface>(this, fullScreen && (!leader_ || qtsession::OnWayland()));
     // Before the scene is built: its start-up at the largest settings takes seconds too.
-    if (fullScreen) WatchInput();
+    if (fullScreen && !leader_) WatchInput();
     if (parent) {
         auto grab = std::make_unique<x11host::ServerGrab>();
         // A host destroyed while we started takes our window with it (or it was never
@@ -123,8 +142,8 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
         return true;
     }
     if (sys::QuitRequested()) return true;
-    launch_trace::SceneBuilt();
-    surface_->sceneBuilt = true;
+    if (!leader_) launch_trace::SceneBuilt();
+    surface_->sceneBuilt = !leader_;
     surface_->HoldFrames(qtsession::OnWayland());
     // Nobody sees frames drawn while the monitors sleep.
     if (fullScreen && !qtsession::OnWayland()) powerCheck_.start(1000, this);
@@ -138,6 +157,18 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
 void SaverWnd::DestroyWindow() {
     if (destroyed_) return;
     destroyed_ = true;
+    // Another monitor's scene goes alone.
+    if (leader_) {
+        idleFrames_.stop();
+        powerCheck_.stop();
+        if (frameTimer_) {
+            frameTimer_->Cancel();
+            frameTimer_.release()->deleteLater();
+        }
+        view.Destroy();
+        destroy();
+        return;
+    }
     // From here the process is gone within the deadline, however the way out goes.
     if (FullScreen()) ExitDeadline::Arm(0);
     // No callback of its thread outlives the window.
@@ -245,9 +276,12 @@ void SaverWnd::RunFrame() {
     // them back; none before the scene is whole (Create asks for the first).
     if (destroyed_ || view.Building() || hidden_ || !isExposed()) return;
     // The compositor asks for a picture: the one drawn while it waited goes first.
-    if (surface_) surface_->PresentHeld();
+    if (surface_ && surface_->Holding()) {
+        view.MakeCurrent();
+        surface_->PresentHeld();
+    }
     if (!view.running) return;
-    if (view.CanDraw()) launch_trace::FrameStarted();
+    if (view.CanDraw() && !leader_) launch_trace::FrameStarted();
     view.Frame();
     FollowFramePeriod();
     ScheduleFrame();
@@ -319,18 +353,26 @@ void SaverWnd::resizeEvent(QResizeEvent*) {
     FollowFramePeriod();
 }
 
-void SaverWnd::keyPressEvent(QKeyEvent* e) { KeyPressed(*e); }
+void SaverWnd::keyPressEvent(QKeyEvent* e) { InputTarget().KeyPressed(*e); }
 
-void SaverWnd::mouseMoveEvent(QMouseEvent* e) { MouseMoved(*this, *e); }
+void SaverWnd::mouseMoveEvent(QMouseEvent* e) { InputTarget().MouseMoved(*this, *e); }
 
-void SaverWnd::focusOutEvent(QFocusEvent*) { FocusLost(); }
+void SaverWnd::focusOutEvent(QFocusEvent*) { InputTarget().FocusLost(); }
 
 void SaverWnd::KeyPressed(const QKeyEvent& e) {
     if (!TakesInput()) return;
     const int key = e.key();
     const bool system = (e.modifiers() & Qt::AltModifier) || key == Qt::Key_Alt ||
                         key == Qt::Key_AltGr || key == Qt::Key_F10;
-    AfterInput(system ? view.SystemKey() : view.KeyDown(SteeringKey(e)));
+    const int steering = SteeringKey(e);
+    const bool close = system ? view.SystemKey() : view.KeyDown(steering);
+    // Every monitor's scene pauses and steers together.
+    if (!close && !system && steering != 0)
+        for (SaverWnd* companion : companions_) {
+            companion->view.KeyDown(steering);
+            companion->AfterInput(false);
+        }
+    AfterInput(close);
 }
 
 void SaverWnd::MouseMoved(const QWindow& window, const QMouseEvent& e) {
@@ -354,6 +396,8 @@ void SaverWnd::AfterInput(bool close) {
     }
     if (view.running)
         ScheduleFrame();
-    else if (surface_)
+    else if (surface_ && surface_->Holding()) {
+        view.MakeCurrent();
         surface_->PresentHeld();  // paused: the last picture drawn stays on screen
+    }
 }

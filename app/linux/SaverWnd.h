@@ -23,6 +23,9 @@ class ProfileStore;
 class SaverWnd : public QWindow {
 public:
     explicit SaverWnd(sys::ProfileStore& store);
+    // Another monitor's scene beside `leader`: its input goes to the leader's rules, its
+    // end ends nothing else, and the leader's steering keys steer it too.
+    SaverWnd(sys::ProfileStore& store, SaverWnd& leader);
     ~SaverWnd() override;
 
     // Creates the window on `rect`, in the screen's pixels: top-level covering the
@@ -52,6 +55,9 @@ public:
     // X11: the black covers of the other monitors, made before this window; the input
     // watcher hears them too.
     std::vector<uint32_t> coverWindows;
+    // The scenes of the other monitors, made after this window's.
+    void AddCompanion(SaverWnd* companion);
+    void RemoveCompanion(SaverWnd* companion);
 
     // The mode, the client size in the screen's pixels, the scene and its frames.
     SaverView view;
@@ -80,6 +86,11 @@ private:
     // From the watcher's thread: the frame in progress stops and the window closes.
     void EndFromWatcher();
 
+    // Where input goes: the leader's rules, or this window's own.
+    SaverWnd& InputTarget() { return leader_ ? *leader_ : *this; }
+
+    SaverWnd* leader_ = nullptr;
+    std::vector<SaverWnd*> companions_;
     const OutputScales* outputScales_ = nullptr;
     std::unique_ptr<QtWindowSurface> surface_;
     std::unique_ptr<InputWatcher> watcher_;

@@ -48,6 +48,8 @@ public:
     void HoldFrames(bool hold) { holdFrames_ = hold; }
     // Shows the frame held back, if any.
     void PresentHeld();
+    // A frame waits to be presented; the swap needs this surface's context current.
+    bool Holding() const { return held_; }
 
     // Time of the first presented frame has been logged (QUORVANE_TRACE_FIRST_FRAME).
     bool firstFrameTraced = false;

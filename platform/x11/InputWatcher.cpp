@@ -48,35 +48,15 @@ bool InputWatcher::Start(const std::string& displayName) {
         return false;
     }
     int event = 0, error = 0;
-    bool xinput2 = false;
     if (XQueryExtension(display_, "XInputExtension", &xinputOpcode_, &event, &error)) {
         int major = 2, minor = 0;
-        xinput2 = XIQueryVersion(display_, &major, &minor) == Success;
+        xinput2_ = XIQueryVersion(display_, &major, &minor) == Success;
     }
-    // A window this connection cannot see (not yet made known to the server by the
-    // toolkit's own connection, or already gone) must not end the program through Xlib's
-    // default handler: without the watcher the window's own events still count.
-    XSync(display_, False);
-    watchErrors = 0;
-    const XErrorHandler previous = XSetErrorHandler(CountWatchError);
-    // Without XInput 2 the toolkit takes core motion too, and so can we.
-    auto watch = [&](uint32_t window) {
-        XSelectInput(display_, window,
-                     KeyPressMask | FocusChangeMask | (xinput2 ? 0 : PointerMotionMask));
-        if (xinput2) {
-            unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-            XISetMask(bits, XI_Motion);
-            XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-            XISelectEvents(display_, window, &mask, 1);
-        }
-        XSync(display_, False);
-    };
-    watch(window_);
+    Select(window_);
     const bool watching = watchErrors == 0;
     // A cover gone meanwhile costs only its own input.
-    for (uint32_t companion : companions_) watch(companion);
-    if (!xinput2) xinputOpcode_ = -1;
-    XSetErrorHandler(previous);
+    for (uint32_t companion : companions_) Select(companion);
+    if (!xinput2_) xinputOpcode_ = -1;
     if (!watching) {
         ::close(wakePipe_[0]);
         ::close(wakePipe_[1]);
@@ -86,6 +66,54 @@ bool InputWatcher::Start(const std::string& displayName) {
         return false;
     }
     thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+// A window this connection cannot see (not yet made known to the server by the toolkit's
+// own connection, or already gone) must not end the program through Xlib's default
+// handler: without the watcher the window's own events still count.
+void InputWatcher::Select(uint32_t window) {
+    XSync(display_, False);
+    watchErrors = 0;
+    const XErrorHandler previous = XSetErrorHandler(CountWatchError);
+    // Without XInput 2 the toolkit takes core motion too, and so can we.
+    XSelectInput(display_, window,
+                 KeyPressMask | FocusChangeMask | (xinput2_ ? 0 : PointerMotionMask));
+    if (xinput2_) {
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_Motion);
+        XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+        XISelectEvents(display_, window, &mask, 1);
+    }
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+}
+
+void InputWatcher::Watch(uint32_t companion) {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(newMutex_);
+        newCompanions_.push_back(companion);
+    }
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(wakePipe_[1], &byte, 1);
+}
+
+bool InputWatcher::TakeWake() {
+    char bytes[16];
+    const ssize_t n = ::read(wakePipe_[0], bytes, sizeof bytes);
+    if (n <= 0) return false;
+    for (ssize_t i = 0; i < n; ++i)
+        if (bytes[i] == 0) return false;
+    std::vector<uint32_t> windows;
+    {
+        std::lock_guard lock(newMutex_);
+        windows.swap(newCompanions_);
+    }
+    for (uint32_t window : windows) {
+        Select(window);
+        companions_.push_back(window);
+    }
     return true;
 }
 
@@ -124,7 +152,7 @@ void InputWatcher::Run() {
         pollfd fds[2] = {{connection, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
         const int ready = ::poll(fds, 2, timeout);
         if (ready < 0 && errno != EINTR) return;
-        if (fds[1].revents != 0) return;
+        if (fds[1].revents != 0 && !TakeWake()) return;
         // The server is gone; the toolkit's connection tells the program.
         if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return;
     }

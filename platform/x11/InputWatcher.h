@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,17 +41,26 @@ public:
     bool Start(const std::string& displayName);
     // Returns once the thread has ended; no callback runs after it.
     void Stop();
+    // A window of the saver made after the start (a monitor's own scene): its input counts
+    // from now on. Any thread.
+    void Watch(uint32_t companion);
 
 private:
     void Run();
     void Handle(void* event);
     bool Ours(unsigned long window) const;
+    void Select(uint32_t window);
+    // Takes the windows Watch handed over; false when the thread must end.
+    bool TakeWake();
 
     uint32_t window_;
     std::vector<uint32_t> companions_;
     Callbacks callbacks_;
     Display* display_ = nullptr;
     int xinputOpcode_ = -1;
+    bool xinput2_ = false;
+    std::mutex newMutex_;
+    std::vector<uint32_t> newCompanions_;
     int wakePipe_[2] = {-1, -1};
     // When the focus went and has not come back: a focus that leaves for a moment (a
     // passing grab) is not a loss. The server's time in milliseconds.

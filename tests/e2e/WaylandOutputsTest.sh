@@ -57,4 +57,24 @@ echo "PASS (output added)"
 as_user wtype a
 wait_exit "$SAVER" 10 || wl_fail "a key did not end the saver on several outputs"
 [ "$RC" = 0 ] || wl_fail "exit code $RC on several outputs"
-echo "PASS"
+echo "PASS (several outputs)"
+
+# AllMonitors: a moving scene of its own on every output (at one scale: see above).
+swaymsg_ output HEADLESS-2 scale 1 >/dev/null
+write_user_settings AllMonitors=1
+start_saver all /s
+wait_first_frame "$WL/all.err"
+for output in HEADLESS-1 HEADLESS-2 HEADLESS-3; do
+    covered=$(wait_covered "$output" 0.3) || wl_fail "AllMonitors: $output shows no scene ($covered)"
+    cp "$WL/$output.png" "$WL/$output-before.png"
+done
+sleep 1
+for output in HEADLESS-1 HEADLESS-2 HEADLESS-3; do
+    shoot "$output" "$output-after"
+    cmp -s "$WL/$output-before.png" "$WL/$output-after.png" &&
+        wl_fail "AllMonitors: the scene on $output does not move"
+done
+as_user wtype a
+wait_exit "$SAVER" 10 || wl_fail "a key did not end the saver with a scene on every output"
+[ "$RC" = 0 ] || wl_fail "exit code $RC with a scene on every output"
+echo "PASS (a scene on every output)"

@@ -168,6 +168,10 @@ xdotool mousemove $((X + 392)) $((Y + 381)) click 1
 for _ in $(seq 50); do [ -z "$(window_of '^Select Color$')" ] && break; sleep 0.1; done
 [ -z "$(window_of '^Select Color$')" ] || fail "a click on OK did not close the colour chooser"
 
+# The All Monitors switch, a lamp under Interact, turns on with a click.
+xdotool mousemove $((DX + 494)) $((DY + 248)) click 1
+sleep 0.3
+
 # OK (the big round button at the right) saves and ends the program.
 xdotool mousemove $((DX + 599)) $((DY + 134)) click 1
 for _ in $(seq 100); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
@@ -188,6 +192,7 @@ expect 'PhyGForce=19'
 expect 'GForce=19'
 expect 'BTLuxo=1'
 expect 'TexFps=0'
+expect 'AllMonitors=1'
 # Nothing was stored: the list showed the mode in use, and OK stored its entry.
 grep -qx 'Number=[0-9][0-9]*' "$SETTINGS" ||
     fail "OK stored $(grep '^Number=' "$SETTINGS"), want the entry of the mode in use"

@@ -143,9 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 back.lightningDetail == saved.lightningDetail,
             "a saved count reads back different");
     Require(back.showFps == saved.showFps && back.verboseStartup == saved.verboseStartup &&
-                back.interaction == saved.interaction && back.solid == saved.solid &&
-                back.wireframe == saved.wireframe && back.texture == saved.texture &&
-                back.luxo == saved.luxo && back.marble == saved.marble && back.wood == saved.wood &&
+                back.interaction == saved.interaction && back.allMonitors == saved.allMonitors &&
+                back.solid == saved.solid && back.wireframe == saved.wireframe &&
+                back.texture == saved.texture && back.luxo == saved.luxo &&
+                back.marble == saved.marble && back.wood == saved.wood &&
                 back.checker1 == saved.checker1 && back.checker2 == saved.checker2,
             "a saved flag reads back different");
     Require(back.videoModeIndex == 0, "the saved mode number reads back different");

@@ -31,6 +31,9 @@ struct SwitchRow {
     int onNormal;
     int offNormal;
     const char* name;
+    // What a tip says after the state, where it says more than the name.
+    const char* onDetail = "";
+    const char* offDetail = "";
 };
 
 const SwitchRow kSwitchRows[] = {
@@ -45,7 +48,13 @@ const SwitchRow kSwitchRows[] = {
     {1008, &ConfigValues::showFps, 268, 263, "Show Fps"},
     {1044, &ConfigValues::verboseStartup, 265, 267, "Verbose Startup"},
     {1060, &ConfigValues::interaction, 269, 271, "Particle Ball Interaction"},
+    {1061, &ConfigValues::allMonitors, 273, 275, "All Monitors", ": a scene on every monitor",
+     ": the scene on the primary monitor, the others black"},
 };
+
+QString Tip(const SwitchRow& r, bool on) {
+    return QString("%1 %2%3").arg(r.name, on ? "ON" : "OFF", on ? r.onDetail : r.offDetail);
+}
 
 const SwitchRow& Row(int id) {
     for (const SwitchRow& r : kSwitchRows)
@@ -104,10 +113,10 @@ private slots:
         };
         for (auto [id, text] : fields) QCOMPARE(Text(*dlg, id), QString(text));
         for (const SwitchRow& r : kSwitchRows) {
-            const bool on = r.id != 1008 && r.id != 1060;
+            const bool on = r.id != 1008 && r.id != 1060 && r.id != 1061;
             QCOMPARE(dlg->values.*r.field, on);
             QCOMPARE(dlg->Button(r.id)->FaceId(0), on ? r.onNormal : r.offNormal);
-            QCOMPARE(dlg->Button(r.id)->toolTip(), QString("%1 %2").arg(r.name, on ? "ON" : "OFF"));
+            QCOMPARE(dlg->Button(r.id)->toolTip(), Tip(r, on));
         }
         // Nothing stored: the list shows the mode in use, which OK then stores.
         QCOMPARE(dlg->VideoModeList()->count(), 3);
@@ -307,7 +316,7 @@ private slots:
             stops << to;
             if (to == dlg->VideoModeList()) break;
         }
-        QCOMPARE(stops.size(), 28);
+        QCOMPARE(stops.size(), 29);
         QCOMPARE(dlg->focusWidget(), dlg->VideoModeList());
         QVERIFY2(unmarked.isEmpty(), qPrintable("no visible focus on " + unmarked.join(", ")));
     }
@@ -329,7 +338,7 @@ private slots:
             const SwitchRow& r = Row(group[i]);
             QCOMPARE(dlg->values.*r.field, false);
             QCOMPARE(dlg->Button(r.id)->FaceId(0), r.offNormal);
-            QCOMPARE(dlg->Button(r.id)->toolTip(), QString("%1 OFF").arg(r.name));
+            QCOMPARE(dlg->Button(r.id)->toolTip(), Tip(r, false));
         }
         QVERIFY(alerts->alerts.empty());
 
@@ -341,7 +350,7 @@ private slots:
         QVERIFY(alerts->alerts[0].icon == sys::AlertIcon::Exclamation);
         QCOMPARE(dlg->values.*last.field, true);
         QCOMPARE(dlg->Button(last.id)->FaceId(0), last.onNormal);
-        QCOMPARE(dlg->Button(last.id)->toolTip(), QString("%1 ON").arg(last.name));
+        QCOMPARE(dlg->Button(last.id)->toolTip(), Tip(last, true));
 
         // Turning another one back on is accepted, and then the last may go off.
         Click(*dlg, group.first());
@@ -354,16 +363,20 @@ private slots:
     void freeSwitchesCanAllBeOff() {
         auto dlg = Open();
         Click(*dlg, 1044);  // Verbose was the only one on
-        for (int id : {1008, 1044, 1060}) {
+        for (int id : {1008, 1044, 1060, 1061}) {
             const SwitchRow& r = Row(id);
             QCOMPARE(dlg->values.*r.field, false);
             QCOMPARE(dlg->Button(id)->FaceId(0), r.offNormal);
-            QCOMPARE(dlg->Button(id)->toolTip(), QString("%1 OFF").arg(r.name));
+            QCOMPARE(dlg->Button(id)->toolTip(), Tip(r, false));
         }
         Click(*dlg, 1008);
         QCOMPARE(dlg->values.showFps, true);
         QCOMPARE(dlg->Button(1008)->toolTip(), QString("Show Fps ON"));
         QCOMPARE(dlg->Button(1008)->FaceId(2), 262);
+        Click(*dlg, 1061);
+        QCOMPARE(dlg->values.allMonitors, true);
+        QCOMPARE(dlg->Button(1061)->toolTip(), Tip(Row(1061), true));
+        QCOMPARE(dlg->Button(1061)->FaceId(2), 274);
         QVERIFY(alerts->alerts.empty());
     }
 

@@ -125,6 +125,7 @@ private slots:
             {"TexFps", "0"},
             {"TexVerb", "1"},
             {"Interact", "0"},
+            {"AllMonitors", "0"},
             {"GForce", "19"},
             {"DeBalls", "10"},
             {"DiLightn", "40"},
@@ -148,6 +149,7 @@ private slots:
             Click(dlg, 1041);
             Click(dlg, 1008);
             Click(dlg, 1046);
+            Click(dlg, 1061);
             dlg.VideoModeList()->setCurrentIndex(1);
             Click(dlg, 1);
         }));
@@ -161,6 +163,7 @@ private slots:
         QCOMPARE(store.At("BgCo1R"), std::string("250"));
         QCOMPARE(store.At("TexFps"), std::string("1"));
         QCOMPARE(store.At("BTWood"), std::string("0"));
+        QCOMPARE(store.At("AllMonitors"), std::string("1"));
         QCOMPARE(store.At("Number"), std::string("1"));
         QCOMPARE(store.At("PelsWidth"), std::string("800"));
         QCOMPARE(store.At("DisplayFrequency"), std::string("72"));
@@ -237,6 +240,7 @@ private slots:
             Click(dlg, 1042);
             Click(dlg, 1025);
             Click(dlg, 1060);
+            Click(dlg, 1061);
             dlg.VideoModeList()->setCurrentIndex(0);
             if (escape)
                 QTest::keyClick(&dlg, Qt::Key_Escape);

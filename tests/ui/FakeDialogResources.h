@@ -9,17 +9,19 @@
 #include <vector>
 
 #include "config/RegionData.h"
+#include "resources/ResourceIds.h"
 #include "system/Resources.h"
 
 // Resources for dialog tests, built in memory and installed while alive: every button
-// face 201..272 as a solid colour unique to its id (so a grab of a button tells which
-// face it drew), the skin, the about picture, the icon and an outline.
+// face as a solid colour unique to its id (so a grab of a button tells which face it
+// drew), the skin, the about picture, the icon and an outline.
 class FakeDialogResources : public sys::Resources {
 public:
     static constexpr int kFaceSize = 20;
 
     FakeDialogResources() {
-        for (int id = 201; id <= 272; ++id) AddBitmap(id, kFaceSize, kFaceSize, ColourFor(id));
+        for (int id = res::kFirstFace; id <= res::kLastFace; ++id)
+            AddBitmap(id, kFaceSize, kFaceSize, ColourFor(id));
         AddBitmap(182, 640, 480, qRgb(90, 90, 96));
         AddBitmap(260, 350, 283, qRgb(10, 20, 200));
         AddBitmap(128, 32, 32, qRgb(250, 150, 20), /*icon=*/true);

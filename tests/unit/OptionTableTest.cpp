@@ -17,7 +17,7 @@ TEST(OptionTable, NamesAreUniqueAndDefaultsLieInTheirRanges) {
         EXPECT_EQ(FindOption(o.setting), &o);
         EXPECT_EQ(FindHostOption(o.hostOption), &o);
     }
-    EXPECT_EQ(Options().size(), 31u);
+    EXPECT_EQ(Options().size(), 32u);
     EXPECT_EQ(FindOption("Number"), nullptr);
     EXPECT_EQ(FindHostOption("root"), nullptr);
 }
@@ -45,6 +45,7 @@ TEST(OptionTable, ClampKeepsEveryValueInsideTheDialogRange) {
         {"TiShowTi", 3600.7, 3600},
         {"BgCo1R", 300, 255},
         {"TexFps", 7, 1},
+        {"AllMonitors", -1, 0},
     };
     for (const Case& c : cases) {
         const Option* o = FindOption(c.setting);

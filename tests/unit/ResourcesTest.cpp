@@ -100,7 +100,7 @@ const Expected kBitmaps[] = {
     {229, 42, 43},
     {228, 42, 43},
     {230, 42, 43},
-    // Show Fps, Verbose Startup, Particle Ball Interaction
+    // Show Fps, Verbose Startup, Particle Ball Interaction, All Monitors
     {268, 17, 15},
     {263, 17, 15},
     {262, 17, 15},
@@ -113,6 +113,10 @@ const Expected kBitmaps[] = {
     {271, 17, 16},
     {270, 17, 16},
     {272, 17, 16},
+    {273, 17, 16},
+    {275, 17, 16},
+    {274, 17, 16},
+    {276, 17, 16},
     // Cancel, OK, About, first and second colour
     {203, 50, 46},
     {201, 50, 46},
@@ -362,7 +366,7 @@ TEST(ResourcesTest, FacesSitOnTheSkinAndShowTheirState) {
     }
     // Small switches: a green dot when on, an orange one when off.
     for (auto [control, on, off] :
-         {std::tuple{1008, 268, 263}, {1044, 265, 267}, {1060, 269, 271}}) {
+         {std::tuple{1008, 268, 263}, {1044, 265, 267}, {1060, 269, 271}, {1061, 273, 275}}) {
         SCOPED_TRACE(control);
         checkCorner(on, control);
         checkCorner(off, control);

@@ -34,6 +34,20 @@ TEST(SceneSeedTest, GuestsStartedInTheSameSecondDrawDifferently) {
     EXPECT_NE(FirstDraws(GuestSceneSeed(second + 1, guests[0])), draws[0]);
 }
 
+TEST(SceneSeedTest, EachMonitorDrawsItsOwnWorldAndThePrimaryKeepsTheSeed) {
+    for (const uint32_t seed : {0u, 7u, 1765880000u}) {
+        EXPECT_EQ(MonitorSceneSeed(seed, 0), seed);
+        std::vector<std::vector<int>> draws;
+        for (int monitor = 0; monitor < 4; ++monitor)
+            draws.push_back(FirstDraws(MonitorSceneSeed(seed, monitor)));
+        for (size_t i = 0; i < draws.size(); ++i)
+            for (size_t j = i + 1; j < draws.size(); ++j)
+                EXPECT_NE(draws[i], draws[j]) << "seed " << seed << ": monitors " << i << ", " << j;
+        // The same seed replays every monitor's world.
+        EXPECT_EQ(FirstDraws(MonitorSceneSeed(seed, 2)), draws[2]);
+    }
+}
+
 TEST(SceneSeedTest, DesignModesKeepTheSecondsHostModeMixesAndAPinWins) {
     auto bracket = [](auto seed) {
         const auto before = static_cast<uint32_t>(std::time(nullptr));

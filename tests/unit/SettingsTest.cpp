@@ -42,6 +42,7 @@ struct Applied {
     int stars, backgroundDetail;
     Vec3 colour1, colour2;
     int titleTime;
+    bool allMonitors;
 };
 
 Applied Apply(MemoryProfileStore& store, bool preview = false) {
@@ -73,7 +74,8 @@ Applied Apply(MemoryProfileStore& store, bool preview = false) {
             scene.settings.backgroundDetail,
             scene.settings.backgroundColour1,
             scene.settings.backgroundColour2,
-            scene.settings.titleTime};
+            scene.settings.titleTime,
+            scene.settings.allMonitors};
 }
 
 TEST(SettingsTest, DefaultsReachTheScene) {
@@ -102,6 +104,7 @@ TEST(SettingsTest, DefaultsReachTheScene) {
     EXPECT_FLOAT_EQ(a.colour2.y, 160);
     EXPECT_FLOAT_EQ(a.colour2.z, 240);
     EXPECT_EQ(a.titleTime, 5);
+    EXPECT_FALSE(a.allMonitors);
     EXPECT_FALSE(Apply(store, /*preview=*/true).verbose);
 
     // No full-screen mode until one is chosen: the saver keeps the mode in use.
@@ -201,6 +204,11 @@ TEST(SettingsTest, StoredValuesAndTheirConversions) {
              EXPECT_FALSE(a.wood);
              EXPECT_FALSE(d.wood);
          }},
+        {"AllMonitors", "1",
+         [](auto& a, auto& d) {
+             EXPECT_TRUE(a.allMonitors);
+             EXPECT_TRUE(d.allMonitors);
+         }},
         {"BgCo2G", "-1", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.colour2.y, 0); }},
         {"BgCo1R", "300", [](auto& a, auto&) { EXPECT_FLOAT_EQ(a.colour1.x, 255); }},
         // The bolt subdivision never ends outside 1..10.
@@ -235,6 +243,7 @@ TEST(SettingsTest, SaveWritesEveryValueInItsStoredFormat) {
     v.backgroundDetail = 0.9f;
     v.colour1[0] = 255.9f;
     v.wireframe = false;
+    v.allMonitors = true;
     ASSERT_TRUE(Settings::SaveAfterConfirmation(store, v, &modes));
 
     EXPECT_EQ(store.commits, 1);
@@ -266,6 +275,7 @@ TEST(SettingsTest, SaveWritesEveryValueInItsStoredFormat) {
         {"TexFps", "0"},
         {"TexVerb", "1"},
         {"Interact", "0"},
+        {"AllMonitors", "1"},
         {"BaSolid", "1"},
         {"BaWire", "0"},
         {"BaText", "1"},
@@ -286,6 +296,7 @@ TEST(SettingsTest, SaveWritesEveryValueInItsStoredFormat) {
     const Applied a = Apply(store);
     EXPECT_EQ(a.gForce, 90);
     EXPECT_EQ(a.backgroundDetail, 0);
+    EXPECT_TRUE(a.allMonitors);
     v.gravity = 0.5f;
     ASSERT_TRUE(Settings::SaveAfterConfirmation(store, v, &modes));
     EXPECT_EQ(store.At("PhyGForce"), "0");

@@ -1,7 +1,9 @@
 // Button faces of the configuration dialog. Each face starts as the skin's own pixels
 // under its control, so the button reads as part of the slab; "on" faces are vivid,
 // "off" faces the same picture dulled, hover faces add a warm highlight.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "resources/DialogLayout.h"
 #include "resources/ResourceIds.h"
@@ -34,6 +36,7 @@ constexpr SwitchFaces kSwitches[] = {
     {1008, 268, 262, 263, 264},  // Show Fps
     {1044, 265, 266, 267, 261},  // Verbose Startup
     {1060, 269, 270, 271, 272},  // Particle Ball Interaction
+    {1061, 273, 274, 275, 276},  // All Monitors
 };
 
 struct ButtonFaces {
@@ -305,7 +308,7 @@ void MakeFaces(ResourceSink& sink, Library& lib, Fonts& fonts) {
                                               {s.onHover, Look::OnHover},
                                               {s.off, Look::Off},
                                               {s.offHover, Look::OffHover}};
-        const bool led = s.control == 1008 || s.control == 1044 || s.control == 1060;
+        const bool led = std::ranges::find(kLedSwitches, s.control) != std::end(kLedSwitches);
         const Surface surface = BallSurface(s.control, lib, n);
         // The ball is centred on the control; a face taller than its control overhangs
         // at the bottom, where the button cuts it.

@@ -132,7 +132,7 @@ void MakeSkin(ResourceSink& sink, Library& lib, Fonts& fonts, std::vector<bool>&
         FillSdf(sockets,
                 [&](float px, float py) { return SdCircle(px, py, b.cx, b.cy, b.r + 2.5f); });
     }
-    for (int id : {1044, 1008, 1060}) {
+    for (int id : kLedSwitches) {
         const layout::PixelRect r = layout::ToPixels(*layout::FindControl(id));
         FillSdf(sockets, [&](float px, float py) {
             return SdCircle(px, py, r.x + r.w / 2.0f, r.y + r.h / 2.0f,
@@ -249,6 +249,7 @@ void MakeSkin(ResourceSink& sink, Library& lib, Fonts& fonts, std::vector<bool>&
         {"Time", 1017, 0, 0, false},        {"Texts", 0, 420, 99, true},
         {"Verbose", 1044, 0, 0, false},     {"Fps.", 1008, 0, 0, false},
         {"Particle", 0, 420, 176, true},    {"Interact", 1060, 0, 0, false},
+        {"Monitors", 0, 420, 229, true},    {"All", 1061, 0, 0, false},
         {"Background", 0, 200, 250, true},  {"Detail", 1039, 0, 0, false},
         {"Stars", 1035, 0, 0, false},       {"Color 1", 1042, 0, 0, false},
         {"Color 2", 1041, 0, 0, false},

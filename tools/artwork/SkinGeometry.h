@@ -7,6 +7,9 @@ namespace art {
 // of the open list.
 constexpr int kComboHeight = 22;
 
+// The small switches at the right, drawn as lamps in round sockets.
+constexpr int kLedSwitches[] = {1044, 1008, 1060, 1061};
+
 struct SkinRound {
     float cx, cy, r;
 };

@@ -21,8 +21,7 @@ readonly SIZE=640x360 FRAMES=4 DT=0.5
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=${WINEPREFIX:-$(cd "$(dirname "$scr")" && pwd)/wine-prefix}
 [ -n "${DISPLAY:-}" ] || start_xvfb 1280x1024x24
-wine=wine
-[ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
+wine="$root/scripts/wine.sh"
 mkdir -p "$WINEPREFIX"
 # Under a name of its own, so its settings key is its own in a prefix other tests share.
 cp "$scr" "$WORK/quorvane-render-e2e.scr"

@@ -29,5 +29,5 @@ texts=$(grep -a MSGBOX_OnInit "$WORK/stderr" | sed 's/.*MSGBOX_OnInit //' | tr -
 echo "boxes shown:"
 echo "$texts"
 [ "$texts" = "$(printf 'L"ChoosePixelFormat failed."\nL"SetupPixelFormat failed.\\n"')" ] ||
-    fail "not the two pixel-format messages, once each"
+    { grep -av MSGBOX "$WORK/stderr" | tail -n 20 >&2; fail "not the two pixel-format messages, once each"; }
 echo "PASS"

@@ -70,6 +70,7 @@ want=(
     "BgCo1R REG_DWORD 0xfa" "BgCo1G REG_DWORD 0x99" "BgCo1B REG_DWORD 0x16"
     "BgCo2R REG_DWORD 0x3c" "BgCo2G REG_DWORD 0xa0" "BgCo2B REG_DWORD 0xf0"
     "TexFps REG_DWORD 0x0" "TexVerb REG_DWORD 0x1" "Interact REG_DWORD 0x0"
+    "AllMonitors REG_DWORD 0x0"
     "BaSolid REG_DWORD 0x1" "BaWire REG_DWORD 0x1" "BaText REG_DWORD 0x1"
     "BTLuxo REG_DWORD 0x1" "BTMarb REG_DWORD 0x1" "BTWood REG_DWORD 0x1"
     "BTChe1 REG_DWORD 0x1" "BTChe2 REG_DWORD 0x1"
@@ -85,11 +86,12 @@ for name in Number BitsPerPel DisplayFrequency DisplayFlags; do
     setting "$name" | grep -q '^REG_DWORD ' || fail "$name is '$(setting "$name")'"
 done
 count=$(reg query "$SETTINGS_KEY\\Configuration" | grep -c ' REG_')
-[ "$count" -eq 39 ] || fail "$count values written, not 39"
+[ "$count" -eq 40 ] || fail "$count values written, not 40"
 
 # --- switches clicked with the mouse; the last ball kind is refused with its box ---
 open_dialog /c
 click_control 324 85 11 9    # Show Fps: on
+click_control 324 147 11 10  # All Monitors: on
 click_control 31 171 24 24   # Solid: off
 click_control 62 146 33 32   # Wireframe: off
 click_control 18 137 22 21   # Texture: refused, the last kind
@@ -99,7 +101,7 @@ sleep 1
 xdotool key --window "$DLG" Return
 closed
 for entry in "TexFps REG_DWORD 0x1" "BaSolid REG_DWORD 0x0" "BaWire REG_DWORD 0x0" \
-    "BaText REG_DWORD 0x1" "TexVerb REG_DWORD 0x1"; do
+    "BaText REG_DWORD 0x1" "TexVerb REG_DWORD 0x1" "AllMonitors REG_DWORD 0x1"; do
     name=${entry%% *}
     [ "$name $(setting "$name")" = "$entry" ] || fail "after the clicks $name is '$(setting "$name")'"
 done

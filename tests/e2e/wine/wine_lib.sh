@@ -14,8 +14,7 @@ bash "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/install-deps.sh" \
 export WINEPREFIX=${QUORVANE_WINE_E2E_PREFIX:-$BUILD_WINDOWS/wine-e2e-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
-WINE=wine
-[ -x /usr/lib/wine/wine64 ] && WINE=/usr/lib/wine/wine64
+WINE="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../scripts" && pwd)/wine.sh"
 SETTINGS_KEY='HKCU\Software\Tessary Screen Savers.\quorvane'
 DESKTOP_KEY='HKCU\Control Panel\Desktop'
 

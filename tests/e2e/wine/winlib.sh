@@ -5,8 +5,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 HOST_EXE=${2:?usage: bash script.sh quorvane.scr test-host.exe}
 bash "$ROOT/scripts/install-deps.sh" wine wine64 xvfb xauth x11-utils xdotool imagemagick \
     >"$WORK/install.log" 2>&1 || true
-WINE=wine
-[ -x /usr/lib/wine/wine64 ] && WINE=/usr/lib/wine/wine64
+WINE="$ROOT/scripts/wine.sh"
 export WINEPREFIX=${WINEPREFIX:-$(cd "$(dirname "$QUORVANE")" && pwd)/wine-prefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if ! command -v "$WINE" >/dev/null 2>&1; then
