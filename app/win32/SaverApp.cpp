@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/win32/ScreenCovers.h"
+#include "settings/Settings.h"
 #include "system/FaultGrace.h"
 #include "system/Quit.h"
 
@@ -78,7 +79,7 @@ bool SaverApp::CreateFullScreenWindow() {
     ShowCursor(FALSE);
     // Before the scene's start-up, which takes seconds: meanwhile no other monitor shows
     // the desktop.
-    saverWnd->CoverOtherMonitors();
+    saverWnd->CoverOtherMonitors(Settings::LoadForSaver(store_, false).allMonitors);
     return saverWnd->Create(WS_EX_TOPMOST | WS_EX_APPWINDOW, WS_POPUP | WS_VISIBLE, rect, nullptr);
 }
 

@@ -3,6 +3,9 @@
 #include <mmsystem.h>
 #include <windowsx.h>
 
+#include <algorithm>
+
+#include "app/win32/MonitorScenes.h"
 #include "app/win32/ScreenCovers.h"
 #include "platform/win32/ResourceIcon.h"
 #include "platform/win32/WglSurface.h"
@@ -53,15 +56,22 @@ bool RegisterClassOnce(WNDPROC procedure, HICON icon) {
     return registered;
 }
 
+DWORD MsUntilFrame(const SaverView& view) {
+    if (view.FramePeriod() == 0) return 0;
+    const int64_t wait = view.NextFrameAt() - SaverView::Now();
+    return wait <= 0 ? 0 : static_cast<DWORD>((wait + 999999) / 1000000);
+}
+
 }  // namespace
 
-SaverWnd::SaverWnd(sys::ProfileStore& store) : view(store) {
+SaverWnd::SaverWnd(sys::ProfileStore& store) : view(store), store_(store) {
     // Shared with every other user of the program's icon: never destroyed.
     icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(res::kIcon));
 }
 
 SaverWnd::~SaverWnd() {
     StopPolling();
+    scenes_.reset();
     view.Destroy();
     surface_.reset();
     covers_.reset();
@@ -97,44 +107,117 @@ bool SaverWnd::Create(DWORD exStyle, DWORD style, const RECT& rect, HWND parent)
 }
 
 void SaverWnd::OnCreate() {
-    surface_ = std::make_unique<WglSurface>(hwnd_, FullScreen());
+    surface_ = std::make_unique<WglSurface>(
+        hwnd_, FullScreen() ? WglSurface::Show::Foreground : WglSurface::Show::InPlace);
     view.Build(surface_.get());
+}
+
+void SaverWnd::Resize(SaverView& target, int width, int height) {
+    target.Resize(width, height);
+    // A size can come while another view builds or draws (a peek delivers the messages
+    // sent to any window): that one goes on in its own context.
+    if (view.Busy() && &view != &target) view.MakeCurrent();
+    if (scenes_)
+        for (int i = 0; i < scenes_->Count(); ++i)
+            if (SaverView& other = scenes_->View(i); other.Busy() && &other != &target)
+                other.MakeCurrent();
 }
 
 void SaverWnd::DestroyWindow() {
     StopPolling();
+    scenes_.reset();
     view.Destroy();
     surface_.reset();
     covers_.reset();
     if (hwnd_) ::DestroyWindow(hwnd_);
 }
 
-void SaverWnd::CoverOtherMonitors() { covers_ = std::make_unique<ScreenCovers>(*this); }
-
-bool SaverWnd::Owns(HWND window) const {
-    return window && (window == hwnd_ || (covers_ && covers_->Owns(window)));
+void SaverWnd::CoverOtherMonitors(bool scenes) {
+    covers_ = std::make_unique<ScreenCovers>(*this);
+    if (!scenes) return;
+    scenes_ = std::make_unique<MonitorScenes>(*this, store_);
+    FollowMonitors();
 }
 
-bool SaverWnd::WantsFrame() const {
+void SaverWnd::FollowMonitors() {
+    followPending_ = false;
+    const std::vector<MonitorLayout::Monitor> monitors = ScreenCovers::CurrentMonitors();
+    const MonitorLayout layout = ScreenCovers::LayoutOf(monitors);
+    std::vector<MonitorLayout::Rect> black = layout.Covers();
+    if (scenes_) {
+        scenes_->Want(MonitorScenes::ScenePlaces(layout, monitors));
+        std::erase_if(black, [this](const MonitorLayout::Rect& r) { return scenes_->Shows(r); });
+    }
+    // Black first, then the scenes of gone or moved monitors go: nothing shows between.
+    if (covers_) covers_->Follow(black);
+    if (scenes_) scenes_->DropUnwanted();
+}
+
+void SaverWnd::BuildNextScene() {
+    const std::optional<MonitorLayout::Rect> shown = scenes_->BuildNext(view);
+    // The scene is over its cover and has drawn its first frame.
+    if (shown && covers_) covers_->Uncover(*shown);
+    // The seconds of the build were seen by nobody as animation.
+    view.ResumeAnimation();
+    for (int i = 0; i < scenes_->Count(); ++i) scenes_->View(i).ResumeAnimation();
+}
+
+bool SaverWnd::Owns(HWND window) const {
+    return window && (window == hwnd_ || (covers_ && covers_->Owns(window)) ||
+                      (scenes_ && scenes_->Owns(window)));
+}
+
+bool SaverWnd::AnyBusy() const { return view.Busy() || (scenes_ && scenes_->Busy()); }
+
+bool SaverWnd::OwnFrameWanted() const {
     return hwnd_ && view.CanDraw() && IsWindowVisible(hwnd_) && !IsIconic(hwnd_);
 }
 
+bool SaverWnd::WantsFrame() const {
+    if (OwnFrameWanted()) return true;
+    if (!scenes_) return false;
+    if (followPending_) return true;
+    for (int i = 0; i < scenes_->Count(); ++i)
+        if (scenes_->Shown(i) && scenes_->View(i).CanDraw()) return true;
+    return false;
+}
+
 void SaverWnd::OnPaint() {
-    if (!WantsFrame()) return;
-    view.Frame();
+    if (!scenes_) {
+        if (!OwnFrameWanted()) return;
+        view.Frame();
+        FollowFramePeriod();
+        return;
+    }
+    if (followPending_ && !AnyBusy()) FollowMonitors();
+    if (OwnFrameWanted() && MsUntilFrame(view) == 0) view.Frame();
+    for (int i = 0; i < scenes_->Count(); ++i) {
+        SaverView& other = scenes_->View(i);
+        if (scenes_->Shown(i) && other.CanDraw() && MsUntilFrame(other) == 0) other.Frame();
+    }
+    // One at a time, between frames, once the primary monitor's scene runs.
+    if (OwnFrameWanted() && scenes_->Pending()) BuildNextScene();
     FollowFramePeriod();
 }
 
 DWORD SaverWnd::MsUntilNextFrame() const {
-    if (view.FramePeriod() == 0) return 0;
-    const int64_t wait = view.NextFrameAt() - SaverView::Now();
-    return wait <= 0 ? 0 : static_cast<DWORD>((wait + 999999) / 1000000);
+    if (!scenes_) return MsUntilFrame(view);
+    if (followPending_ || (OwnFrameWanted() && scenes_->Pending())) return 0;
+    DWORD wait = OwnFrameWanted() ? MsUntilFrame(view) : INFINITE;
+    for (int i = 0; i < scenes_->Count(); ++i)
+        if (scenes_->Shown(i) && scenes_->View(i).CanDraw())
+            wait = std::min(wait, MsUntilFrame(scenes_->View(i)));
+    return wait;
 }
 
 void SaverWnd::FollowFramePeriod() {
     // The waits between paced frames are a few milliseconds long; the default tick of
     // 15.6 ms would blur them. Windows undoes it when the process ends.
-    if (view.FramePeriod() > 0 && !fineTimer_) {
+    if (fineTimer_) return;
+    bool paced = view.FramePeriod() > 0;
+    if (scenes_)
+        for (int i = 0; i < scenes_->Count(); ++i) paced |= scenes_->View(i).FramePeriod() > 0;
+    if (paced) {
         timeBeginPeriod(1);
         fineTimer_ = true;
     }
@@ -150,7 +233,7 @@ void SaverWnd::Close() {
         closePending_ = true;
         return;
     }
-    if (view.Busy()) {
+    if (AnyBusy()) {
         sys::StopDrawing();
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
         return;
@@ -168,12 +251,14 @@ void SaverWnd::PollInput() {
     SaverWnd* self = polledWindow;
     // Only for a thread kept from its loop: between frames the loop has the input, and a
     // key handled here then would destroy the window under the caller's feet.
-    if (!self || !self->hwnd_ || !self->view.Busy()) return;
+    if (!self || !self->hwnd_ || !self->AnyBusy()) return;
     // Peeking also delivers messages sent to the window (focus, activation) and, under
     // Wine, reads the display's events at all. A key or a move over a cover counts too.
     DispatchWaitingInput(self->hwnd_);
     if (const ScreenCovers* covers = self->covers_.get())
         for (int i = 0; i < covers->Count(); ++i) DispatchWaitingInput(covers->Handle(i));
+    if (const MonitorScenes* scenes = self->scenes_.get())
+        for (int i = 0; i < scenes->Count(); ++i) DispatchWaitingInput(scenes->Handle(i));
 }
 
 LRESULT CALLBACK SaverWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -200,7 +285,13 @@ bool SaverWnd::HandleInput(const void* window, UINT message, WPARAM wParam, LPAR
             result = TRUE;
             return true;
         case WM_KEYDOWN:
-            if (view.KeyDown(static_cast<int>(wParam))) Close();
+            if (view.KeyDown(static_cast<int>(wParam))) {
+                Close();
+            } else if (scenes_) {
+                // P and F: every monitor's scene is steered as the primary one's.
+                for (int i = 0; i < scenes_->Count(); ++i)
+                    scenes_->View(i).KeyDown(static_cast<int>(wParam));
+            }
             return true;
         case WM_SYSKEYDOWN:
         case WM_SYSCHAR:
@@ -252,7 +343,7 @@ LRESULT SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SIZE:
             // One during the start-up or a frame takes effect when it is over.
-            view.Resize(LOWORD(lParam), HIWORD(lParam));
+            Resize(view, LOWORD(lParam), HIWORD(lParam));
             FollowFramePeriod();
             return 0;
         case WM_PAINT:
@@ -263,15 +354,20 @@ LRESULT SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_DISPLAYCHANGE:
-            // The scene's window keeps the primary monitor; the covers follow the others.
+            // The scene's window keeps the primary monitor; the covers and scenes follow
+            // the others.
             if (covers_) PostMessageW(hwnd_, kFollowMonitors, 0, 0);
             break;
         case kFollowMonitors:
-            if (covers_) covers_->Follow();
+            // A scene goes only between frames and builds; covers alone may move at once.
+            if (scenes_ && AnyBusy())
+                followPending_ = true;
+            else
+                FollowMonitors();
             return 0;
         case WM_CLOSE:
             // Sent by another program while we draw: the scene goes once the frame stops.
-            if (view.Busy() || creating_) {
+            if (AnyBusy() || creating_) {
                 Close();
                 return 0;
             }
@@ -281,6 +377,7 @@ LRESULT SaverWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // A preview's host destroyed its window and ours with it: the scene goes while
             // its window still exists.
             StopPolling();
+            scenes_.reset();
             view.Destroy();
             surface_.reset();
             covers_.reset();

@@ -6,6 +6,7 @@
 
 #include "app/SaverView.h"
 
+class MonitorScenes;
 class Scene;
 class ScreenCovers;
 class WglSurface;
@@ -14,8 +15,8 @@ class ProfileStore;
 }
 
 // The window of full-screen and preview mode on Win32: turns its messages, and the input of
-// the black covers on the other monitors, into calls on the saver view; the message loop
-// asks it for a frame whenever nothing else waits.
+// the black covers and the scenes on the other monitors, into calls on the saver views; the
+// message loop asks it for frames whenever nothing else waits.
 class SaverWnd {
 public:
     explicit SaverWnd(sys::ProfileStore& store);
@@ -28,8 +29,9 @@ public:
     bool Create(DWORD exStyle, DWORD style, const RECT& rect, HWND parent);
     // Deletes the scene (and with it the GL context), the covers, then the window.
     void DestroyWindow();
-    // Full screen: black over every monitor but the primary one, until the window goes.
-    void CoverOtherMonitors();
+    // Full screen: black over every monitor but the primary one, until the window goes;
+    // with `scenes`, each of them shows a scene of its own once the primary one's runs.
+    void CoverOtherMonitors(bool scenes);
 
     // Input, focus and cursor messages of the saver's windows, `window` naming the one they
     // came to; true when handled, with `result` to return. The saver may be closed and
@@ -37,12 +39,18 @@ public:
     bool HandleInput(const void* window, UINT message, WPARAM wParam, LPARAM lParam,
                      LRESULT& result);
 
-    // True while a frame should be drawn; false lets the loop sleep until a message comes.
+    // True while a frame should be drawn (or another monitor's scene built); false lets
+    // the loop sleep until a message comes.
     bool WantsFrame() const;
-    // One frame.
+    // A frame of each view whose budget lets it start now; another monitor's scene is
+    // built here, between frames.
     void OnPaint();
-    // Milliseconds until the frame budget lets the next frame start; 0 when it may now.
+    // Milliseconds until a frame budget lets the next frame start; 0 when one may now.
     DWORD MsUntilNextFrame() const;
+
+    // A new size of `target`'s window; a frame or a build it comes during keeps its own
+    // context current.
+    void Resize(SaverView& target, int width, int height);
 
     bool FullScreen() const { return view.FullScreen(); }
     HWND Handle() const { return hwnd_; }
@@ -64,15 +72,25 @@ private:
     // to the window by the core's drawing checks.
     static void PollInput();
     void StopPolling();
-    // True for the saver's own window and its covers: focus moving among them is kept.
+    // True for the saver's own window, its covers and scenes: focus moving among them is
+    // kept.
     bool Owns(HWND window) const;
+    // Some view is building or drawing: the thread is away from its loop.
+    bool AnyBusy() const;
+    bool OwnFrameWanted() const;
+    // Covers and scenes fit the monitors as they are now.
+    void FollowMonitors();
+    void BuildNextScene();
 
     HWND hwnd_ = nullptr;
     HICON icon_ = nullptr;
     HCURSOR cursor_ = nullptr;  // the transparent one of full screen; null hides it too
     std::unique_ptr<WglSurface> surface_;
     std::unique_ptr<ScreenCovers> covers_;
-    bool creating_ = false;      // inside WM_CREATE
-    bool closePending_ = false;  // asked to close inside WM_CREATE
-    bool fineTimer_ = false;     // the system's timer runs at 1 ms
+    std::unique_ptr<MonitorScenes> scenes_;  // null unless every monitor shows a scene
+    sys::ProfileStore& store_;
+    bool followPending_ = false;  // the monitors changed while a view was busy
+    bool creating_ = false;       // inside WM_CREATE
+    bool closePending_ = false;   // asked to close inside WM_CREATE
+    bool fineTimer_ = false;      // the system's timer runs at 1 ms
 };

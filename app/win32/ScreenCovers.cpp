@@ -38,36 +38,69 @@ bool RegisterClassOnce(WNDPROC procedure) {
 
 }  // namespace
 
-ScreenCovers::ScreenCovers(SaverWnd& saver) : saver_(saver) { Follow(); }
+ScreenCovers::ScreenCovers(SaverWnd& saver) : saver_(saver) { Follow(CurrentLayout().Covers()); }
 
 ScreenCovers::~ScreenCovers() {
     for (HWND window : windows_) Release(window);
 }
 
-MonitorLayout ScreenCovers::CurrentLayout() {
+std::vector<MonitorLayout::Monitor> ScreenCovers::CurrentMonitors() {
     std::vector<MonitorLayout::Monitor> monitors;
     EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+MonitorLayout ScreenCovers::LayoutOf(std::span<const MonitorLayout::Monitor> monitors) {
     return MonitorLayout(monitors, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 }
 
-void ScreenCovers::Follow() {
-    const MonitorLayout layout = CurrentLayout();
-    const auto& rects = layout.Covers();
-    // Windows that stay are moved rather than made anew, so none that had the focus goes
-    // and hands it to whatever lies below.
-    while (windows_.size() > rects.size()) {
-        Release(windows_.back());
-        windows_.pop_back();
+void ScreenCovers::Follow(std::span<const Rect> rects) {
+    // A window already in place stays; the others are moved rather than made anew, so
+    // none that had the focus goes and hands it to whatever lies below.
+    std::vector<bool> placed(rects.size(), false);
+    std::vector<bool> kept(windows_.size(), false);
+    for (size_t w = 0; w < windows_.size(); ++w) {
+        const auto same = std::find(rects.begin(), rects.end(), rects_[w]);
+        if (same == rects.end() || placed[static_cast<size_t>(same - rects.begin())]) continue;
+        placed[static_cast<size_t>(same - rects.begin())] = true;
+        kept[w] = true;
     }
-    for (size_t i = 0; i < rects.size(); ++i) {
-        const MonitorLayout::Rect& r = rects[i];
-        if (i < windows_.size()) {
-            SetWindowPos(windows_[i], HWND_TOPMOST, r.left, r.top, r.Width(), r.Height(),
-                         SWP_NOACTIVATE | SWP_SHOWWINDOW);
-            InvalidateRect(windows_[i], nullptr, TRUE);
-        } else if (HWND made = Make(r)) {
+    size_t next = 0;  // the next rect without a window
+    auto nextFree = [&] {
+        while (next < rects.size() && placed[next]) ++next;
+        return next;
+    };
+    for (size_t w = 0; w < windows_.size(); ++w) {
+        if (kept[w] || nextFree() == rects.size()) continue;
+        const Rect& r = rects[next];
+        SetWindowPos(windows_[w], HWND_TOPMOST, r.left, r.top, r.Width(), r.Height(),
+                     SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        InvalidateRect(windows_[w], nullptr, TRUE);
+        rects_[w] = r;
+        placed[next] = kept[w] = true;
+    }
+    for (size_t w = windows_.size(); w-- > 0;) {
+        if (kept[w]) continue;
+        Release(windows_[w]);
+        windows_.erase(windows_.begin() + static_cast<std::ptrdiff_t>(w));
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(w));
+    }
+    while (nextFree() < rects.size()) {
+        if (HWND made = Make(rects[next])) {
             windows_.push_back(made);
+            rects_.push_back(rects[next]);
         }
+        placed[next] = true;
+    }
+}
+
+void ScreenCovers::Uncover(const Rect& rect) {
+    for (size_t w = 0; w < windows_.size(); ++w) {
+        if (!(rects_[w] == rect)) continue;
+        Release(windows_[w]);
+        windows_.erase(windows_.begin() + static_cast<std::ptrdiff_t>(w));
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(w));
+        return;
     }
 }
 
@@ -75,7 +108,7 @@ bool ScreenCovers::Owns(HWND window) const {
     return window && std::find(windows_.begin(), windows_.end(), window) != windows_.end();
 }
 
-HWND ScreenCovers::Make(const MonitorLayout::Rect& r) {
+HWND ScreenCovers::Make(const Rect& r) {
     if (!RegisterClassOnce(WindowProc)) return nullptr;
     // A tool window stays out of the task bar and the task switcher; it never takes the
     // activation from the saver's window, which has the keyboard.

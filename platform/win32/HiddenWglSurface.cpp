@@ -31,7 +31,7 @@ HiddenWglSurface::HiddenWglSurface(int width, int height)
     : width_(width),
       height_(height),
       window_(CreateHiddenWindow(width, height)),
-      wgl_(std::make_unique<WglSurface>(window_, false)) {}
+      wgl_(std::make_unique<WglSurface>(window_, WglSurface::Show::Later)) {}
 
 HiddenWglSurface::~HiddenWglSurface() {
     wgl_.reset();

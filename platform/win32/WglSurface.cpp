@@ -1,6 +1,6 @@
 #include "platform/win32/WglSurface.h"
 
-WglSurface::WglSurface(HWND window, bool fullScreen) : window_(window), fullScreen_(fullScreen) {}
+WglSurface::WglSurface(HWND window, Show show) : window_(window), show_(show) {}
 
 WglSurface::~WglSurface() {
     DeleteContext();
@@ -60,9 +60,9 @@ bool WglSurface::DeleteContext() {
 bool WglSurface::SwapBuffers() { return dc_ && ::SwapBuffers(dc_) != FALSE; }
 
 void WglSurface::Activate() {
-    if (!window_) return;
+    if (!window_ || show_ == Show::Later) return;
     ShowWindow(window_, SW_SHOW);
-    if (fullScreen_) {
+    if (show_ == Show::Foreground) {
         SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetForegroundWindow(window_);
         SetFocus(window_);

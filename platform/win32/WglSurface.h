@@ -7,8 +7,12 @@
 // A Win32 window's GL surface: its device context, a WGL pixel format and context.
 class WglSurface final : public sys::GLSurface {
 public:
-    // `window` is not owned; `fullScreen` decides how Activate shows it.
-    WglSurface(HWND window, bool fullScreen);
+    // How Activate shows the window: where it is (a preview), in front with the keyboard
+    // (full screen), or not at all (its owner shows it once its scene is whole).
+    enum class Show { InPlace, Foreground, Later };
+
+    // `window` is not owned.
+    WglSurface(HWND window, Show show);
     ~WglSurface() override;
     WglSurface(const WglSurface&) = delete;
     WglSurface& operator=(const WglSurface&) = delete;
@@ -30,7 +34,7 @@ public:
 
 private:
     HWND window_;
-    bool fullScreen_;
+    Show show_;
     HDC dc_ = nullptr;
     HGLRC context_ = nullptr;
     int format_ = 0;

@@ -3,7 +3,8 @@
 # Xinerama and without RandR, from which Wine reads two monitors. The second one is black
 # from before the scene's window shows until the end, never the desktop; the scene moves
 # on the first; with the pointer resting on the second the saver runs on, and a key or
-# mouse travel there ends it.
+# mouse travel there ends it. Then again with a scene on every monitor: the second stays
+# black until its own scene is whole, then shows it moving, and a key there still ends it.
 source "$(dirname "$0")/wine_lib.sh"
 bash "$(dirname "$0")/../../../scripts/install-deps.sh" xserver-xephyr
 command -v Xephyr >/dev/null 2>&1 || fail "no Xephyr (package xserver-xephyr)"
@@ -70,20 +71,28 @@ start_saver() {
         fail "the cover is at $X,$Y, ${WIDTH}x$HEIGHT, not the second monitor"
 }
 
-# Waits up to $1 s for the first monitor's picture to change within half a second.
-wait_for_motion_on_first() {
-    local diff
-    for _ in $(seq $(($1 * 2))); do
-        monitor_shot a 0
+# Waits up to $2 s for the picture of the monitor whose left edge is $3 to change within
+# half a second; $1 names it.
+wait_for_motion() {
+    # A deadline, not a count: a screenshot takes a good part of a second under load.
+    local diff end=$((SECONDS + $2))
+    while [ "$SECONDS" -lt "$end" ]; do
+        monitor_shot a "$3"
         sleep 0.5
-        monitor_shot b 0
+        monitor_shot b "$3"
+        # Black or a picture, never the desktop's one colour: not while a scene starts, nor
+        # when it takes a cover's place.
+        if [ "$(convert "$WORK/b.png" -format '%k' info:)" = 1 ] &&
+            [ "$(convert "$WORK/b.png" -format '%[max]' info:)" != 0 ]; then
+            fail "the $1 monitor shows the desktop: $(pixel "$WORK/b.png" 512 384)"
+        fi
         diff=$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1 || true)
         if [ "${diff%%.*}" -gt 1000 ] 2>/dev/null; then
-            echo "the scene moves on the first monitor ($diff pixels changed in 0.5 s)"
+            echo "the scene moves on the $1 monitor ($diff pixels changed in 0.5 s)"
             return 0
         fi
     done
-    fail "the picture on the first monitor does not move"
+    fail "the picture on the $1 monitor does not move"
 }
 
 expect_end() {
@@ -94,7 +103,7 @@ expect_end() {
 
 start_saver
 expect_second_black "while the scene starts"
-wait_for_motion_on_first 90
+wait_for_motion first 90 0
 expect_second_black "while the scene runs"
 # The cover under the resting pointer, and the focus among the saver's windows, are no
 # input that ends it.
@@ -104,9 +113,41 @@ xdotool key x
 expect_end "a key with the pointer on the second monitor"
 
 start_saver
-wait_for_motion_on_first 90
+wait_for_motion first 90 0
 xdotool mousemove 1100 100 sleep 0.1 mousemove 1400 300 sleep 0.1 mousemove 1700 500
 expect_end "mouse travel on the second monitor"
+
+# A scene on every monitor: the second one's is built once the first one's runs, and takes
+# the cover's place.
+reg add "$SETTINGS_KEY\\Configuration" /v AllMonitors /t REG_DWORD /d 1 /f >/dev/null ||
+    fail "could not store AllMonitors"
+start_saver
+expect_second_black "while the first monitor's scene starts"
+wait_for_motion first 90 0
+wait_for_motion second 90 1024
+scene=$(xdotool search --onlyvisible --name '^Quorvane 2.0 scene$' 2>/dev/null || true)
+[ "$(echo "$scene" | grep -c .)" = 1 ] || fail "not one scene window beside the saver's: '$scene'"
+eval "$(xdotool getwindowgeometry --shell "$scene")"
+[ "$X,$Y,$WIDTH,$HEIGHT" = 1024,0,1024,768 ] ||
+    fail "the second scene is at $X,$Y, ${WIDTH}x$HEIGHT, not the second monitor"
+cover=$(xdotool search --onlyvisible --name '^Quorvane 2.0 cover$' 2>/dev/null || true)
+[ -z "$cover" ] || fail "the cover stays under the second monitor's scene: '$cover'"
+wait_for_motion first 10 0
+# P pauses every scene at once: neither monitor's picture changes any more.
+xdotool key p
+sleep 1
+import -window root "$WORK/paused-a.png"
+sleep 1
+import -window root "$WORK/paused-b.png"
+for monitor in "first 0" "second 1024"; do
+    read -r name left <<<"$monitor"
+    changed=$(compare -metric AE -crop "1024x768+$left+0" "$WORK/paused-a.png" \
+        "$WORK/paused-b.png" null: 2>&1 || true)
+    [ "${changed%%.*}" = 0 ] ||
+        fail "the $name monitor's scene runs on after P: $changed pixels changed"
+done
+xdotool key x
+expect_end "a key with the pointer on the second monitor's scene"
 
 if grep -Eiq "unhandled|exception|fault" "$WORK/stderr" 2>/dev/null; then
     cat "$WORK/stderr" >&2
