@@ -62,6 +62,12 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
         .count();
 }
 
+double EpochMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 int RunHeadlessRenderer(int argc, const char* const* argv, HeadlessPlatform& platform) {
@@ -123,12 +129,14 @@ int RunHeadlessRenderer(int argc, const char* const* argv, HeadlessPlatform& pla
         double renderMs = 0;
         const double renderCpuStart = platform.ProcessCpuMs();
         int drawn = 0;
+        double firstFrameEpochMs = 0;
         for (int frame = 0; frame < options.frames && !sys::QuitRequested(); ++frame) {
             clock.now = startMs + frame * stepMs;
             const auto frameStart = std::chrono::steady_clock::now();
             scene->Render();
             renderMs += MillisecondsSince(frameStart);
             ++drawn;
+            if (drawn == 1) firstFrameEpochMs = EpochMs();
             if (options.bench) continue;
             ReadFrameRgba(options.width, options.height, rgba);
             DropAlpha(rgba, rgb);
@@ -149,6 +157,10 @@ int RunHeadlessRenderer(int argc, const char* const* argv, HeadlessPlatform& pla
             std::printf("Init cpu      : %.1f ms\n", initCpuMs);
             std::printf("cpu ms/frame  : %.3f\n",
                         (platform.ProcessCpuMs() - renderCpuStart) / drawn);
+            // Wall-clock stamps, for a script to time the start-up and the exit around.
+            std::printf("first frame at: %.0f epoch ms\n", firstFrameEpochMs);
+            std::printf("last frame at : %.0f epoch ms\n", EpochMs());
+            std::fflush(stdout);
         }
         scene.reset();
     }

@@ -4,9 +4,9 @@
 # differing pixels and mean difference (fraction of full scale) and keeps an amplified
 # difference image of the worst frame of each case.
 #
-#   bench/compare_frames.sh BEFORE AFTER OUTDIR [FRAMES] [SECONDS PER FRAME] [BALLS]
+#   bench/compare_frames.sh BEFORE AFTER OUTDIR [FRAMES] [SECONDS PER FRAME] [BALLS] [DETAIL]
 #
-# BALLS, when given, is stored as "NoBalls" for both cases.
+# BALLS, when given, is stored as "NoBalls" for both cases, DETAIL as "BaDetail".
 set -euo pipefail
 before=$(realpath "$1")
 after=$(realpath "$2")
@@ -14,6 +14,7 @@ out=$3
 frames=${4:-50}
 dt=${5:-0.04}
 balls=${6:-}
+detail=${7:-}
 mkdir -p "$out"
 out=$(realpath "$out")
 work=$(mktemp -d)
@@ -32,6 +33,7 @@ for case in nobolts defaults; do
     printf '[Configuration]\n'
     if [ "$case" = nobolts ]; then printf 'LightnDi=0\n'; fi
     if [ -n "$balls" ]; then printf 'NoBalls=%s\n' "$balls"; fi
+    if [ -n "$detail" ]; then printf 'BaDetail=%s\n' "$detail"; fi
   } >"$home/Tessary Screen Savers./quorvane.conf"
   render "$before" "$home" "$work/$case/before"
   render "$after" "$home" "$work/$case/after"

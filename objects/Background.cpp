@@ -1,5 +1,6 @@
 #include "objects/Background.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/Random.h"
@@ -116,6 +117,32 @@ void Background::Draw(float dt) {
     glPopMatrix();
 }
 
+// The default field's stars draw one by one at their own sizes. The driver keeps a state
+// for every point size it meets, and a dense field's thousands of sizes outrun what it
+// keeps: the stars past those draw in one batch per size rounded to a 32nd of a pixel.
+constexpr size_t kOneByOneStars = 1499;
+constexpr float kDenseSizeStep = 1.0f / 32;
+
+void Background::GroupDenseStars() {
+    groupedStars = stars.size();
+    denseOrder.clear();
+    denseSizes.clear();
+    denseStarts.clear();
+    for (size_t i = kOneByOneStars; i < stars.size(); ++i)
+        denseOrder.push_back(static_cast<unsigned>(i));
+    auto rounded = [this](unsigned i) { return std::round(stars[i]->size / kDenseSizeStep); };
+    std::stable_sort(denseOrder.begin(), denseOrder.end(),
+                     [&](unsigned a, unsigned b) { return rounded(a) < rounded(b); });
+    for (size_t k = 0; k < denseOrder.size(); ++k) {
+        const float size = rounded(denseOrder[k]) * kDenseSizeStep;
+        if (denseSizes.empty() || size != denseSizes.back()) {
+            denseSizes.push_back(size);
+            denseStarts.push_back(static_cast<unsigned>(k));
+        }
+    }
+    denseStarts.push_back(static_cast<unsigned>(denseOrder.size()));
+}
+
 // Most stars lie outside the picture (and in the mirrored pass outside the floor's
 // scissor box), yet each costs the driver a draw of its own; those are left out. Every
 // size is still set in order, so the point size in force stays what it always was.
@@ -123,12 +150,28 @@ void Background::DrawStars() {
     cull.Capture();
     // A smooth point reaches half its size plus its soft edge beyond its centre.
     constexpr double kEdge = 4;
-    for (const auto& star : stars) {
-        glPointSize(star->size);
-        if (!cull.PointMayShow(star->position, 0.5 * star->size + kEdge)) continue;
+    const size_t oneByOne = std::min(stars.size(), kOneByOneStars);
+    for (size_t i = 0; i < oneByOne; ++i) {
+        const Star& star = *stars[i];
+        glPointSize(star.size);
+        if (!cull.PointMayShow(star.position, 0.5 * star.size + kEdge)) continue;
         glBegin(GL_POINTS);
-        glColor3f(star->colour.x / 255.0f, star->colour.y / 255.0f, star->colour.z / 255.0f);
-        glVertex3f(star->position.x, star->position.y, star->position.z);
+        glColor3f(star.colour.x / 255.0f, star.colour.y / 255.0f, star.colour.z / 255.0f);
+        glVertex3f(star.position.x, star.position.y, star.position.z);
         glEnd();
     }
+    if (stars.size() <= oneByOne) return;
+    if (groupedStars != stars.size()) GroupDenseStars();
+    for (size_t g = 0; g < denseSizes.size(); ++g) {
+        glPointSize(denseSizes[g]);
+        glBegin(GL_POINTS);
+        for (unsigned k = denseStarts[g]; k < denseStarts[g + 1]; ++k) {
+            const Star& star = *stars[denseOrder[k]];
+            if (!cull.PointMayShow(star.position, 0.5 * star.size + kEdge)) continue;
+            glColor3f(star.colour.x / 255.0f, star.colour.y / 255.0f, star.colour.z / 255.0f);
+            glVertex3f(star.position.x, star.position.y, star.position.z);
+        }
+        glEnd();
+    }
+    glPointSize(stars.back()->size);
 }

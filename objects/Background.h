@@ -26,6 +26,13 @@ public:
 
 private:
     void DrawStars();
+    void GroupDenseStars();
 
     ScreenCull cull;
+    // Stars past the default field's, by point size rounded to kDenseSizeStep: their sizes
+    // and the first of each size's run in denseOrder.
+    std::vector<unsigned> denseOrder;
+    std::vector<float> denseSizes;
+    std::vector<unsigned> denseStarts;
+    size_t groupedStars = 0;
 };

@@ -1,19 +1,23 @@
 #include "objects/Ball.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "common/Random.h"
+#include "objects/SceneWorld.h"
 #include "render/GLHeaders.h"
 #include "resources/ResourceIds.h"
 
 namespace {
 
-// Ball spheres take list numbers of their own, clear of the background's, the lightning's
-// and the console's (and of the numbers that unknown characters select).
-unsigned NextSphereList() {
-    static unsigned next = 5000;
-    return next++;
-}
+// Up to the default detail a ball keeps a sphere of its own (see DrawSphere).
+constexpr int kOwnListDetail = 10;
+// How far in pixels a finer ball's outline may stray from the circle.
+constexpr double kSilhouetteError = 0.3;
+// How far apart in pixels a finer wire ball's lines may be drawn.
+constexpr double kWireSpacing = 3.0;
+constexpr double kPi = 3.14159265358979;
 
 // Stops a texture choice that could otherwise draw forever (every enabled texture
 // failing, or a stored file with all of them off).
@@ -226,8 +230,11 @@ bool Ball::Dump() {
     return true;
 }
 
-// The sphere changes only when the ball is reborn or restyled, so GLU's vertices are kept
-// in a display list of the ball's own instead of being worked out and sent every draw.
+// A ball at the default detail or coarser keeps GLU's vertices for its radius in a display
+// list of its own: it changes only when the ball is reborn or restyled, and draws exactly
+// as GLU's sphere. Finer balls share the world's unit spheres instead (see
+// DrawSharedSphere), which at a detail of 100 and a thousand balls is the difference
+// between a list per ball of megabytes and a few lists in all.
 void Ball::DrawSphere() {
     // Mesa crashes replaying such a list in feedback or selection mode; those draw as before.
     GLint mode = GL_RENDER;
@@ -239,10 +246,33 @@ void Ball::DrawSphere() {
     // Most of the mirrored pass is cut to the floor's scissor box; a ball whose picture
     // falls wholly outside it (or outside the window) has nothing to draw.
     cull.Capture();
+    const auto picture = cull.ProjectBox({-radius, -radius, -radius}, {radius, radius, radius});
     if (!cull.BoxMayShow({-radius, -radius, -radius}, {radius, radius, radius}, 2)) return;
+    if (detail > kOwnListDetail) {
+        // Never finer than the picture can show: the silhouette's polygon strays from the
+        // circle by R (1 - cos (pi / (2 stacks))), about R pi^2 / (8 stacks^2) pixels.
+        int stacks = detail;
+        if (picture) {
+            const double r =
+                std::max(picture->right - picture->left, picture->top - picture->bottom) / 2;
+            // A wire ball's picture is its mesh: its lines keep their spacing until they
+            // merge.
+            const double shown = solid ? std::ceil(kPi * std::sqrt(r / (8 * kSilhouetteError)))
+                                       : std::ceil(kPi * r / kWireSpacing);
+            stacks = static_cast<int>(std::clamp<double>(shown, kOwnListDetail, detail));
+        }
+        const unsigned list = world_.spheres.List(stacks, solid, textured);
+        if (!list) return;
+        glScalef(radius, radius, radius);
+        // The scale shortens the normals; lighting wants them whole.
+        glEnable(GL_NORMALIZE);
+        glCallList(list);
+        glDisable(GL_NORMALIZE);
+        return;
+    }
     const SphereKey key{radius, detail, solid, textured};
     if (!sphereList || !(key == sphereKey)) {
-        if (!sphereList) sphereList = NextSphereList();
+        if (!sphereList) sphereList = SphereLists::NewListNumber();
         glNewList(sphereList, GL_COMPILE);
         gluSphere(quadric, radius, 2 * detail, detail);
         glEndList();

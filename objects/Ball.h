@@ -44,6 +44,8 @@ public:
     Texture glowTexture;
     // Null when GLU could not make one; the ball is then not drawn.
     GLUquadric* quadric = nullptr;
+    // Pairs whose bolts this ball showed in the current pair pass.
+    int boltPairs = 0;
 
 private:
     struct SphereKey {

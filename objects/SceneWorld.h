@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objects/SceneObject.h"
+#include "render/SphereLists.h"
 
 using ObjectList = std::vector<std::unique_ptr<SceneObject>>;
 
@@ -15,6 +16,8 @@ struct SceneWorld {
     ObjectList SceneObjects;
     // Objects created while SceneObjects is being walked; appended after each pass.
     ObjectList PendingObjects;
+    // The balls' sphere geometry, on this scene's context.
+    SphereLists spheres;
 
     void AppendPendingObjects();
     void Clear();

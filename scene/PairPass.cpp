@@ -1,5 +1,6 @@
 #include "scene/PairPass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/Random.h"
@@ -18,6 +19,27 @@ constexpr float kNoiseScale = 40.0f;
 constexpr float kJitter = 10.0f;
 constexpr float kPullGain = 6.0f;
 constexpr float kPi = 3.14159265358979f;
+
+// Past a few thousand pairs the bolts only pile up on one another: each ball shows those of
+// its first in-range pairs (in pass order), up to an even share of this budget.
+constexpr int kBoltPairBudget = 6000;
+constexpr int kMinBoltPairsPerBall = 8;
+
+// The segments along a gap of n steps: the interior points while k < n - 1, then the last.
+int SegmentsPerBolt(float n) {
+    int segments = 1;
+    for (int k = 1; static_cast<float>(k) < n - 1.0f; ++k) ++segments;
+    return segments;
+}
+
+// A pair whose bolts are not drawn still takes its jitter and colours from the stream, so
+// the world after it is the one it would have been.
+void SkipBolts(float gap, int lightningDetail) {
+    const float step = static_cast<float>(11 - lightningDetail);
+    const float n = step > 0 ? gap / step : 0.0f;
+    const int draws = kBoltsPerPair * (3 + 3 * SegmentsPerBolt(n));
+    for (int d = 0; d < draws; ++d) NextRandom();
+}
 
 // The colour is drawn here, in the pass, so the random stream keeps its order.
 void Segment(BoltBatch& bolts, const Vec3& from, const Vec3& to) {
@@ -65,6 +87,13 @@ void RunPairPass(SceneWorld& world, const SaverValues& settings, BoltBatch& bolt
     bolts.Clear();
     const Vec3 gravity{0, 0, -static_cast<float>(settings.gForce)};
     const size_t count = objects.size();
+    int balls = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (objects[i]->kind != KindBall) continue;
+        static_cast<Ball&>(*objects[i]).boltPairs = 0;
+        ++balls;
+    }
+    const int cap = BoltPairsPerBall(balls);
     for (size_t i = 0; i < count; ++i) {
         // Quadratic in the balls: at a thousand it is a long stretch of the frame.
         if (sys::DrawingStopped()) return;
@@ -91,12 +120,22 @@ void RunPairPass(SceneWorld& world, const SaverValues& settings, BoltBatch& bolt
                 b.acceleration = gravity;
                 continue;
             }
-            Bolts(a, b, gap, settings.lightningDetail, bolts);
+            if (a.boltPairs < cap && b.boltPairs < cap) {
+                Bolts(a, b, gap, settings.lightningDetail, bolts);
+                ++a.boltPairs;
+                ++b.boltPairs;
+            } else {
+                SkipBolts(gap, settings.lightningDetail);
+            }
             const float k = kPullGain * static_cast<float>(settings.gForce) / (gap + 1.0f);
             a.acceleration = a.acceleration + Vec3::Normalized(b.position - a.position) * k;
             b.acceleration = b.acceleration + Vec3::Normalized(a.position - b.position) * k;
         }
     }
+}
+
+int BoltPairsPerBall(int balls) {
+    return balls > 0 ? std::max(kMinBoltPairsPerBall, 2 * kBoltPairBudget / balls) : 0;
 }
 
 void Scene::PairPass() { RunPairPass(world, settings, bolts); }

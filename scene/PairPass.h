@@ -9,3 +9,7 @@ struct SceneWorld;
 // lightning's distance and detail) say. The bolts replace what `bolts` held; no GL is
 // issued, the frame loop draws them once per pass.
 void RunPairPass(SceneWorld& world, const SaverValues& settings, BoltBatch& bolts);
+
+// How many in-range pairs' bolts each ball shows in a pass over `balls` balls: every pair
+// still pulls, but the bolts stop growing with the square of a crowd.
+int BoltPairsPerBall(int balls);

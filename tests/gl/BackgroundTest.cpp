@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "common/Random.h"
 #include "objects/Background.h"
@@ -152,4 +153,65 @@ TEST_F(BackgroundTest, SkyIsDrawnWithoutDepthAndLeavesStarStateOn) {
     glGetIntegerv(GL_BLEND_DST, &dst);
     EXPECT_EQ(src, GL_SRC_ALPHA);
     EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+namespace {
+
+// Every star on its own at its exact size, in list order: what the field always drew.
+std::vector<uint8_t> OneByOne(Background& background, OffscreenSurface& surface) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glCallList(1);
+    for (const auto& star : background.stars) {
+        glPointSize(star->size);
+        glBegin(GL_POINTS);
+        glColor3f(star->colour.x / 255.0f, star->colour.y / 255.0f, star->colour.z / 255.0f);
+        glVertex3f(star->position.x, star->position.y, star->position.z);
+        glEnd();
+    }
+    glFinish();
+    return surface.ReadPixels();
+}
+
+}  // namespace
+
+// The default field draws star by star as it always did; a dense one batches its further
+// stars by rounded size, which no eye can tell apart at a screen's size (only where stars
+// overlap does the order show). Either way the last star's size stays in force.
+TEST_F(BackgroundTest, ADenseFieldDrawsAsItsStarsOneByOne) {
+    OffscreenSurface screen{640, 480};
+    ASSERT_TRUE(screen.CreateAndBind());
+    for (const int count : {1500, 20000}) {
+        SCOPED_TRACE(count);
+        auto background = Make(count);
+        LoadCamera();
+        glViewport(0, 0, 640, 480);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        background->Draw(0);
+        glFinish();
+        const auto drawn = screen.ReadPixels();
+        GLfloat size = 0;
+        glGetFloatv(GL_POINT_SIZE, &size);
+        EXPECT_EQ(size, background->stars.back()->size);
+        LoadCamera();
+        glViewport(0, 0, 640, 480);
+        const auto reference = OneByOne(*background, screen);
+        if (count == 1500) {
+            EXPECT_EQ(drawn, reference);
+            continue;
+        }
+        long lit = 0, difference = 0;
+        for (size_t i = 0; i + 4 <= drawn.size(); i += 4) {
+            bool any = false;
+            for (size_t k = i; k < i + 3; ++k) {
+                any = any || drawn[k] != reference[k];
+                difference += std::abs(drawn[k] - reference[k]);
+            }
+            lit += any ? 1 : 0;
+        }
+        // A star at a wrong size or colour, or left out, is tens of levels off.
+        EXPECT_LE(static_cast<double>(difference) / (3.0 * static_cast<double>(drawn.size() / 4)),
+                  0.05);
+        EXPECT_LT(lit, static_cast<long>(drawn.size() / 4 / 50));
+    }
 }

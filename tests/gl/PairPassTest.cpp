@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "common/Random.h"
 #include "objects/Ball.h"
@@ -182,6 +183,54 @@ TEST_F(PairPass, EveryBallInRangeIsPulledTowardEveryOther) {
     ExpectVec(a.acceleration, g + pull(pa, pb) + pull(pa, pc));
     ExpectVec(b.acceleration, g + pull(pb, pa) + pull(pb, pc));
     ExpectVec(c.acceleration, g + pull(pc, pa) + pull(pc, pb));
+}
+
+// A crowd in range of each other: each ball shows its share of bolts, yet every pair pulls
+// and takes its draws from the stream, so the world goes on as if all were shown.
+TEST_F(PairPass, ACrowdShowsItsShareOfBoltsButKeepsPullAndStream) {
+    constexpr int kSide = 6;  // 216 balls, gaps 1 to 12
+    for (int x = 0; x < kSide; ++x)
+        for (int y = 0; y < kSide; ++y)
+            for (int z = 0; z < kSide; ++z) AddBall({2.0f * x, 2.0f * y, 2.0f * z}, 0.5f);
+    const int balls = kSide * kSide * kSide;
+    const int cap = BoltPairsPerBall(balls);
+    ASSERT_LT(cap, balls - 1);
+    EXPECT_EQ(BoltPairsPerBall(8), 1500);  // a handful of balls shows every bolt
+
+    // Draws of every in-range pair: three for each bolt's jitter, three per segment.
+    SeedRandom(99);
+    int draws = 0, segmentsIfAllShown = 0;
+    std::vector<Vec3> expected(balls, Vec3{0, 0, -kGravity});
+    for (int i = 0; i < balls; ++i) {
+        for (int j = i + 1; j < balls; ++j) {
+            const Vec3 pi = world.SceneObjects[i]->position, pj = world.SceneObjects[j]->position;
+            const float gap = Vec3::Length(pi - pj) - 1.0f;
+            const float n = gap / 3.0f;
+            int segments = 1;
+            for (int k = 1; k < n - 1; ++k) ++segments;
+            draws += 2 * (3 + 3 * segments);
+            segmentsIfAllShown += 2 * segments;
+            const float pull = 6 * kGravity / (gap + 1);
+            expected[i] = expected[i] + Vec3::Normalized(pj - pi) * pull;
+            expected[j] = expected[j] + Vec3::Normalized(pi - pj) * pull;
+        }
+    }
+    for (int d = 0; d < draws; ++d) NextRandom();
+    const uint32_t stateAfter = RandomState();
+
+    SeedRandom(99);
+    RunPairPass(world, settings, bolts);
+    EXPECT_EQ(RandomState(), stateAfter);
+    int full = 0;
+    for (int i = 0; i < balls; ++i) {
+        const Ball& ball = static_cast<const Ball&>(*world.SceneObjects[i]);
+        EXPECT_LE(ball.boltPairs, cap);
+        full += ball.boltPairs == cap ? 1 : 0;
+        ExpectVec(ball.acceleration, expected[i], 0.05f);
+    }
+    EXPECT_GT(full, balls / 2);
+    EXPECT_GT(bolts.SegmentCount(), 0u);
+    EXPECT_LT(bolts.SegmentCount(), static_cast<size_t>(segmentsIfAllShown) / 2);
 }
 
 // At a thousand balls the pass is a long stretch of a frame; a run that is ending leaves
