@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/linux/OutputScales.h"
+#include "app/linux/ScanOutBlocker.h"
 #include "platform/posix/ExitDeadline.h"
 #include "platform/qt/FrameTimer.h"
 #include "platform/qt/LaunchTrace.h"
@@ -117,6 +118,8 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
         sys::GetAlerts().Show("Can't initalise Window ..", "CreateEx Error", sys::AlertIcon::Error);
         return false;
     }
+    // On its own, a scene's window would be the one handed straight to its output.
+    if (fullScreen && qtsession::OnWayland()) scanOutBlocker_ = new ScanOutBlocker(this);
     // A compositor puts a full-screen window on the output it was given; on X11 another
     // monitor's scene keeps the geometry it was given.
     surface_ =
@@ -330,6 +333,7 @@ void SaverWnd::exposeEvent(QExposeEvent*) {
         wasUnexposed_ = true;
         return;
     }
+    if (scanOutBlocker_) scanOutBlocker_->Paint();
     // Back from being unmapped: the time away is not animation time.
     if (wasUnexposed_) view.ResumeAnimation();
     wasUnexposed_ = false;

@@ -13,6 +13,7 @@ class QtWindowSurface;
 class InputWatcher;
 class FrameTimer;
 class OutputScales;
+class ScanOutBlocker;
 namespace sys {
 class ProfileStore;
 }
@@ -92,6 +93,8 @@ private:
     SaverWnd* leader_ = nullptr;
     std::vector<SaverWnd*> companions_;
     const OutputScales* outputScales_ = nullptr;
+    // Wayland, full screen: a child window (see ScanOutBlocker).
+    ScanOutBlocker* scanOutBlocker_ = nullptr;
     std::unique_ptr<QtWindowSurface> surface_;
     std::unique_ptr<InputWatcher> watcher_;
     // Starts paced frames on their deadlines; made when a budget first applies.

@@ -6,22 +6,7 @@
 #include <QtMath>
 
 #include "app/linux/SaverWnd.h"
-
-namespace {
-
-// A black pixel in the cover's corner, a surface of its own that takes no input.
-class Speck final : public QRasterWindow {
-public:
-    explicit Speck(QWindow* cover) : QRasterWindow(cover) {
-        setFlags(Qt::SubWindow | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
-        setGeometry(0, 0, 1, 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(0, 0, 1, 1, Qt::black); }
-};
-
-}  // namespace
+#include "app/linux/ScanOutBlocker.h"
 
 ScreenCover::ScreenCover(SaverWnd& saver, QScreen* screen) : saver_(saver) {
     setTitle(QStringLiteral("Quorvane 2.0"));
@@ -33,12 +18,7 @@ ScreenCover::ScreenCover(SaverWnd& saver, QScreen* screen) : saver_(saver) {
     // puts a full-screen window on the output it was asked for.
     setGeometry(screen->geometry());
     showFullScreen();
-    // sway 1.7 hands a full-screen window made of one surface straight to the output,
-    // and keeps whether it did so in one flag for all outputs: beside an output where it
-    // cannot (a fractional scale), the flag is wrong, and when a screenshot or a cursor
-    // interrupts the hand-over the output is redrawn from its old picture, the desktop,
-    // and stays so. A second surface keeps the cover on the ordinary drawing path.
-    (new Speck(this))->show();
+    new ScanOutBlocker(this);  // a child window: the cover owns it
 }
 
 ScreenCover::ScreenCover(SaverWnd& saver, const QRect& monitorRect)
