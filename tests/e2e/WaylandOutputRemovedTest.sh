@@ -39,16 +39,6 @@ unplug() {
     wl_fail "the output $1 did not go"
 }
 
-# Whether output $1 shows a moving picture: two screenshots a second apart differ.
-moving() {
-    shoot "$1" before
-    sleep 1
-    shoot "$1" after
-    local changed
-    changed=$(compare -metric AE -fuzz 2% "$WL/before.png" "$WL/after.png" null: 2>&1 || true)
-    [ "${changed%% *}" -gt 1000 ] 2>/dev/null
-}
-
 [ "$(outputs | tr '\n' ' ')" = "WL-1 WL-2 " ] || wl_fail "the nested sway has outputs $(outputs)"
 hold_keyboard
 start_saver removed /s

@@ -2,8 +2,6 @@
 # to its last pixel (no magenta background left), the scene on the first and black on
 # the others, outputs that come while it runs covered, and the mouse rule counting the
 # output's pixels.
-# (Two outputs with the scene's at a scale other than 1 are left out: this headless sway
-# then shows no new frames on the other output, for any client.)
 source "$(dirname "$0")/wayland_lib.sh"
 
 # Share of lit pixels below which an output counts as black.
@@ -36,16 +34,37 @@ done
 swaymsg_ output HEADLESS-1 scale 1 >/dev/null
 stop_vnc
 
-# A second output, at another scale: covered black while the scene runs on the first.
-swaymsg_ create_output >/dev/null
-swaymsg_ output HEADLESS-2 scale 2 >/dev/null
-start_saver two /s
-wait_first_frame "$WL/two.err"
-covered=$(wait_covered HEADLESS-1 0.3) || wl_fail "with two outputs the first is not covered ($covered)"
-covered=$(wait_covered HEADLESS-2 0) || wl_fail "the second output is not covered ($covered)"
-dark HEADLESS-2 || wl_fail "the second output is not black"
-n=$(wait_windows "Quorvane 2.0" 2) || wl_fail "$n windows for two outputs"
-echo "PASS (two outputs)"
+# Two outputs side by side at mixed scales, the scene's first: within a few seconds of the
+# first frame neither shows the desktop, the scene moves on the first and the second is
+# black. Each: the first's mode@scale, the second's, and the second's x.
+LAYOUTS=(
+    # A laptop's panel beside an external monitor; the panel is 1706.67 units wide.
+    "2560x1600@1.5 1920x1080@1 1707"
+    "1280x720@2 1280x720@1 640"
+    "1280x720@1 1280x720@2 1280"
+)
+for layout in "${LAYOUTS[@]}"; do
+    read -r first second x <<<"$layout"
+    stop_sway
+    start_sway disable
+    hold_keyboard
+    swaymsg_ create_output >/dev/null
+    swaymsg_ output HEADLESS-1 mode "${first%@*}" scale "${first#*@}" pos 0 0 >/dev/null
+    swaymsg_ output HEADLESS-2 mode "${second%@*}" scale "${second#*@}" pos "$x" 0 >/dev/null
+    start_saver two /s
+    wait_first_frame "$WL/two.err"
+    for output in HEADLESS-1 HEADLESS-2; do
+        covered=$(wait_covered "$output" 0 5) ||
+            wl_fail "$layout: $output shows the desktop 5 s after the first frame ($covered)"
+    done
+    dark HEADLESS-2 || wl_fail "$layout: the second output is not black"
+    moving HEADLESS-1 || wl_fail "$layout: the scene does not move"
+    n=$(wait_windows "Quorvane 2.0" 2) || wl_fail "$layout: $n windows for two outputs"
+    echo "PASS (two outputs: $layout)"
+    [ "$layout" = "${LAYOUTS[-1]}" ] && break
+    as_user wtype a
+    wait_exit "$SAVER" 10 || wl_fail "$layout: a key did not end the saver"
+done
 
 # An output plugged in while it runs is covered. (Outputs that go: WaylandOutputRemovedTest.)
 swaymsg_ create_output >/dev/null

@@ -221,9 +221,10 @@ lit_share() {
 image_size() { identify -format '%wx%h' "$1"; }
 
 # Screenshots of output $1 until more than $2 of it is lit and no magenta is left, for up
-# to 20 s; prints the last share and magenta count. The saver is still starting at first.
+# to 20 screenshots or $3 s; prints the last share and magenta count. The saver is still
+# starting at first.
 wait_covered() {
-    local output=$1 least=$2 share=0 magenta=-1
+    local output=$1 least=$2 seconds=${3:-} share=0 magenta=-1 start=$SECONDS
     for _ in $(seq 20); do
         shoot "$output" "$output"
         magenta=$(magenta_pixels "$WL/$output.png")
@@ -232,10 +233,22 @@ wait_covered() {
             echo "$share $magenta"
             return 0
         fi
+        [ -n "$seconds" ] && [ $((SECONDS - start)) -ge "$seconds" ] && break
         sleep 0.5
     done
     echo "$share $magenta"
     return 1
+}
+
+# Whether output $1 shows a moving picture: two screenshots a second apart differ.
+moving() {
+    shoot "$1" before
+    sleep 1
+    shoot "$1" after
+    local changed
+    changed=$(compare -metric AE -fuzz 2% "$WL/before.png" "$WL/after.png" null: 2>&1 || true)
+    # Above a million pixels the count comes as 2.7e+06.
+    awk -v n="${changed%% *}" 'BEGIN { exit !(n ~ /^[0-9.e+]+$/ && n + 0 > 1000) }'
 }
 
 # Number of windows with this title, waiting up to $3 s for there to be $2.
