@@ -78,8 +78,7 @@ wait_exit "$SAVER" 10 || wl_fail "a key did not end the saver on several outputs
 [ "$RC" = 0 ] || wl_fail "exit code $RC on several outputs"
 echo "PASS (several outputs)"
 
-# AllMonitors: a moving scene of its own on every output (at one scale: see above).
-swaymsg_ output HEADLESS-2 scale 1 >/dev/null
+# AllMonitors: a moving scene of its own on every output, at scales 1, 2 and 1.
 write_user_settings AllMonitors=1
 start_saver all /s
 wait_first_frame "$WL/all.err"
