@@ -333,7 +333,7 @@ void SaverWnd::exposeEvent(QExposeEvent*) {
         wasUnexposed_ = true;
         return;
     }
-    if (scanOutBlocker_) scanOutBlocker_->Paint();
+    if (scanOutBlocker_ && !destroyed_) scanOutBlocker_->Paint();
     // Back from being unmapped: the time away is not animation time.
     if (wasUnexposed_) view.ResumeAnimation();
     wasUnexposed_ = false;

@@ -13,7 +13,8 @@ ScanOutBlocker::ScanOutBlocker(QWindow* window) : QWindow(window), store_(this) 
 }
 
 void ScanOutBlocker::Paint() {
-    if (!parent()->isExposed()) return;
+    // An expose queued before the window was destroyed may still come.
+    if (!handle() || !parent()->handle() || !parent()->isExposed()) return;
     const QRect pixel(QPoint(0, 0), size());
     store_.resize(pixel.size());
     store_.beginPaint(pixel);
