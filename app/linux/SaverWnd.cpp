@@ -160,20 +160,9 @@ bool SaverWnd::Create(const QRect& rect, QWindow* parent) {
 void SaverWnd::DestroyWindow() {
     if (destroyed_) return;
     destroyed_ = true;
-    // Another monitor's scene goes alone.
-    if (leader_) {
-        idleFrames_.stop();
-        powerCheck_.stop();
-        if (frameTimer_) {
-            frameTimer_->Cancel();
-            frameTimer_.release()->deleteLater();
-        }
-        view.Destroy();
-        destroy();
-        return;
-    }
-    // From here the process is gone within the deadline, however the way out goes.
-    if (FullScreen()) ExitDeadline::Arm(0);
+    // From here the process is gone within the deadline, however the way out goes;
+    // another monitor's scene goes alone.
+    if (FullScreen() && !leader_) ExitDeadline::Arm(0);
     // No callback of its thread outlives the window.
     watcher_.reset();
     idleFrames_.stop();
@@ -186,7 +175,7 @@ void SaverWnd::DestroyWindow() {
     view.Destroy();
     destroy();
     // The main window is gone: the event loop ends.
-    sys::RequestQuit(0);
+    if (!leader_) sys::RequestQuit(0);
 }
 
 void SaverWnd::Close() { DestroyWindow(); }
